@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs every fuzz target in a build folder for a bounded time each.
+set -euo pipefail
+dir=${1:?build folder}
+seconds=${2:-20}
+shopt -s nullglob
+status=0
+for target in "$dir"/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="fuzz/corpus/${name#fuzz_}"
+  mkdir -p "$dir/corpus/$name"
+  echo "fuzz: $name for ${seconds}s"
+  seeds=()
+  [ -d "$corpus" ] && seeds+=("$corpus")
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=0 "$dir/corpus/$name" "${seeds[@]}" > "$dir/$name.log" 2>&1; then
+    echo "fuzz: $name failed; see $dir/$name.log" >&2
+    tail -40 "$dir/$name.log" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and runs every test: the debug build,
+# then the address and undefined-behaviour sanitizer build, then the fuzz targets
+# for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install.sh
+jobs=$(nproc)
+
+cmake --preset debug
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
+
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+bash scripts/fuzz.sh build/fuzz "${FUZZ_SECONDS:-20}"
