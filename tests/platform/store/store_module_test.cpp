@@ -14,10 +14,15 @@ using eng::StoreModule;
 
 // Counts whole saves of each store of a module.
 struct SaveCounter {
-  explicit SaveCounter(StoreModule& stores) {
+  explicit SaveCounter(StoreModule& stores) : stores_(stores) {
     stores.Encrypted().SetSaveStepHook([this](SaveStep s) { encrypted += s == SaveStep::FolderFlushed; });
     stores.Plain().SetSaveStepHook([this](SaveStep s) { plain += s == SaveStep::FolderFlushed; });
   }
+  ~SaveCounter() {
+    stores_.Encrypted().SetSaveStepHook({});
+    stores_.Plain().SetSaveStepHook({});
+  }
+  StoreModule& stores_;
   int encrypted = 0;
   int plain = 0;
 };
