@@ -154,14 +154,15 @@ void PathGraph::Update(double now) {
   if (search_.phase == Phase::Expanding && Reached(now, search_.resumeAt)) Expand(request, now);
   if (search_.phase != Phase::Answering || !Reached(now, search_.resumeAt)) return;
 
-  // Leave the graph consistent before the callback: it may queue requests, change the graph
-  // or even destroy it, so nothing below touches the graph.
+  // The owner was checked at the top of this call. Leave the graph consistent before the
+  // callback: it may queue requests, change the graph or even destroy it, so nothing below
+  // touches the graph.
   Request done = std::move(queue_.front());
   queue_.pop_front();
   std::vector<Waypoint> answer = std::move(search_.answer);
   search_.answer = {};
   search_.phase = Phase::Idle;
-  if (done.callback && alive(done)) done.callback(std::move(answer));
+  if (done.callback) done.callback(std::move(answer));
 }
 
 void PathGraph::BeginSearch(const Request& request, double now) {

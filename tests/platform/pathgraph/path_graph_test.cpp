@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Intermediate points count in the length: the direct connection detours far out.
         SearchCase{"IntermediatePointsLengthenAConnection",
                    {{0, {0, 0, 0}}, {1, {4, 0, 0}}, {2, {2, 1, 0}}},
-                   {{0, 1, false, 1.0f, {{0, 10, 0}, {4, 10, 0}}}, {0, 2}, {2, 1}},
+                   {{0, 1, false, 1.0f, {{0, 3, 0}, {4, 3, 0}}}, {0, 2}, {2, 1}},
                    {0, 0, 0}, {4, 0, 0}, {0, 2, 1}},
         // A* must not stop at the first way it finds to the goal: the goal is opened early
         // through an expensive connection and then improved.
@@ -317,11 +317,13 @@ TEST_F(PathGraphTest, OwnerGoneWhileADebugAnswerWaitsDropsIt) {
 
 struct PacingCase {
   int chainLength;  // the search expands every node of the chain
+  bool reachable;   // false: the target is an unconnected node, known once the chain runs out
   int answerFrame;
 };
 
 void PrintTo(const PacingCase& c, std::ostream* os) {
-  *os << c.chainLength << " nodes, answer in frame " << c.answerFrame;
+  *os << c.chainLength << " nodes, " << (c.reachable ? "reachable" : "unreachable")
+      << ", answer in frame " << c.answerFrame;
 }
 
 class PathGraphPacingTest : public PathGraphTest,
@@ -330,32 +332,30 @@ class PathGraphPacingTest : public PathGraphTest,
 TEST_P(PathGraphPacingTest, AHundredExpansionsPerFrame) {
   const PacingCase& c = GetParam();
   BuildChain(graph_, c.chainLength);
+  Vec3 target{float(c.chainLength - 1), 0, 0};
+  if (!c.reachable) {
+    target = {-50, 0, 0};
+    graph_.AddNode(999, target);
+  }
   std::optional<Answer> answer;
-  Request({0, 0, 0}, {float(c.chainLength - 1), 0, 0}, answer);
+  Request({0, 0, 0}, target, answer);
   RunUntil(answer);
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->frame, c.answerFrame);
-  EXPECT_EQ(answer->waypoints.size(), std::size_t(c.chainLength));
+  EXPECT_EQ(answer->waypoints.size(), c.reachable ? std::size_t(c.chainLength) : 0u);
 }
 
+// A search that is done when its budget runs out answers in that frame, found or not.
 INSTANTIATE_TEST_SUITE_P(Cases, PathGraphPacingTest,
-                         ::testing::Values(PacingCase{1, 1}, PacingCase{100, 1}, PacingCase{101, 2},
-                                           PacingCase{200, 2}, PacingCase{201, 3},
-                                           PacingCase{250, 3}),
+                         ::testing::Values(PacingCase{1, true, 1}, PacingCase{100, true, 1},
+                                           PacingCase{101, true, 2}, PacingCase{200, true, 2},
+                                           PacingCase{201, true, 3}, PacingCase{250, true, 3},
+                                           PacingCase{99, false, 1}, PacingCase{100, false, 1},
+                                           PacingCase{101, false, 2}, PacingCase{150, false, 2}),
                          [](const ::testing::TestParamInfo<PacingCase>& param) {
-                           return "Chain" + std::to_string(param.param.chainLength);
+                           return "Chain" + std::to_string(param.param.chainLength) +
+                                  (param.param.reachable ? "" : "Unreachable");
                          });
-
-TEST_F(PathGraphTest, AnUnreachableTargetIsKnownAfterTheOpenListRunsOut) {
-  BuildChain(graph_, 150);
-  graph_.AddNode(999, {-50, 0, 0});
-  std::optional<Answer> answer;
-  Request({0, 0, 0}, {-50, 0, 0}, answer);
-  RunUntil(answer);
-  ASSERT_TRUE(answer);
-  EXPECT_THAT(answer->waypoints, IsEmpty());
-  EXPECT_EQ(answer->frame, 2);  // all 150 chain nodes were expanded first
-}
 
 TEST_F(PathGraphTest, DebugSearchPausesAfterEachExpansionAndBeforeAnswering) {
   BuildChain(graph_, 3);
