@@ -121,6 +121,17 @@ class Engine {
   void RunFrames(int count);
   void AddModule(EngineModule* module, int order);
   void RemoveModule(EngineModule* module);
+  // Services by type (the physics world, tweens, input, stores...): set by whoever owns
+  // them, read by game code through the service's own accessor.
+  template <class T>
+  void SetService(T* service) {
+    services_[ServiceKey<T>()] = service;
+  }
+  template <class T>
+  T* GetService() const {
+    auto it = services_.find(ServiceKey<T>());
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
   // Called when the application quits: the modules flush (stores save).
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
@@ -212,6 +223,13 @@ class Engine {
   void RunFrameRoutines();
   void RunDelayedCalls();
   uint32_t AllocateRoutine();
+
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::unordered_map<const void*, void*> services_;
 
   template <class F>
   void ForEachModule(F&& fn) {
