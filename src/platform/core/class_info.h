@@ -1,0 +1,91 @@
+#pragma once
+// The per-class table: what scene data may set on a component and what may be called by
+// name (messages, delayed calls, UI bindings, animation events). Declared once per class in
+// its Describe function; nothing else is reachable by name.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/arg.h"
+#include "platform/core/name.h"
+
+namespace eng {
+
+class Component;
+class SceneObject;
+class Routine;
+class LoadContext;
+
+// Maps an object or component that lies inside a copied tree to its copy; others pass through.
+struct RefRemap {
+  std::function<SlotId(SlotId)> object;
+  std::function<SlotId(SlotId)> component;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  // Sets the field from scene data; returns an error text (empty on success).
+  std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> set;
+  // Present for fields that hold handles: rewrites them through a remap.
+  std::function<void(Component&, const RefRemap&)> remap;
+};
+
+enum class CallResult { Called, WrongArgument };
+
+struct MethodInfo {
+  std::string name;
+  std::string parameterType;  // "" for none
+  std::function<CallResult(Component&, const Arg&)> call;
+};
+
+enum HookFlags : unsigned {
+  kHookFrame = 1u << 0,
+  kHookPhysicsStep = 1u << 1,
+  kHookLateFrame = 1u << 2,
+};
+
+class ClassInfo {
+ public:
+  std::string name;
+  const ClassInfo* base = nullptr;
+  unsigned hooks = 0;
+  std::function<Component*()> create;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  const MethodInfo* FindMethod(Name method) const {
+    return method.Id() < methodsById_.size() ? methodsById_[method.Id()] : nullptr;
+  }
+  const std::vector<FieldInfo>& Fields() const { return fields_; }
+  const std::vector<std::unique_ptr<MethodInfo>>& Methods() const { return methods_; }
+
+  void AddField(FieldInfo field);
+  void AddMethod(MethodInfo method);
+  void Inherit(const ClassInfo& from);
+
+ private:
+  std::vector<FieldInfo> fields_;
+  std::vector<std::unique_ptr<MethodInfo>> methods_;
+  std::vector<const MethodInfo*> methodsById_;  // indexed by Name id
+};
+
+// Every registered component class, by name.
+class ClassRegistry {
+ public:
+  static ClassRegistry& Get();
+  const ClassInfo* Find(std::string_view name) const;
+  void Add(ClassInfo* info);
+  std::vector<std::string> Names() const;
+
+ private:
+  std::unordered_map<std::string, ClassInfo*> byName_;
+};
+
+}  // namespace eng
