@@ -39,8 +39,8 @@ class PreferencesStore : public StoreBase {
   std::vector<std::string> GetStringArray(std::string_view key, std::vector<std::string> fallback = {}) const {
     return Get<std::vector<std::string>>(key, std::move(fallback));
   }
-  StoredVector3 GetVector3(std::string_view key, StoredVector3 fallback = {}) const {
-    return Get<StoredVector3>(key, fallback);
+  Vector3 GetVector3(std::string_view key, Vector3 fallback = {}) const {
+    return Get<Vector3>(key, fallback);
   }
 
   void SetInt(std::string_view key, int value) { Set<int32_t>(key, value); }
@@ -51,7 +51,7 @@ class PreferencesStore : public StoreBase {
   void SetStringArray(std::string_view key, std::vector<std::string> value) {
     Set<std::vector<std::string>>(key, std::move(value));
   }
-  void SetVector3(std::string_view key, StoredVector3 value) { Set<StoredVector3>(key, value); }
+  void SetVector3(std::string_view key, Vector3 value) { Set<Vector3>(key, value); }
 
  protected:
   store_format::Bytes Encode(const StoredValues& values) const override;

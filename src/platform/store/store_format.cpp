@@ -103,7 +103,7 @@ void WriteValue(Writer& w, const StoredValue& value) {
       break;
     }
     case 6: {
-      const auto& v = std::get<StoredVector3>(value);
+      const auto& v = std::get<Vector3>(value);
       w.F32(v.x);
       w.F32(v.y);
       w.F32(v.z);
@@ -160,7 +160,7 @@ bool ReadValue(Reader& r, uint8_t tag, StoredValue& value, std::string* error) {
       return true;
     }
     case 7: {
-      StoredVector3 v;
+      Vector3 v;
       if (!r.F32(v.x) || !r.F32(v.y) || !r.F32(v.z)) break;
       value = v;
       return true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/store_module.h"
 #include "platform/system/headless_system.h"
@@ -59,9 +60,18 @@ bool SystemServices::OpenWebPage(std::string_view url) {
 }
 
 void SystemServices::Quit() {
-  if (!Prefs::SaveAll() && Prefs::IsPersistent()) Log::Error("system: quitting with unsaved store changes");
-  quitRequested_ = true;
   Log::Info("system: quit requested");
+  quitRequested_ = true;
+  // The engine's quit runs every module's OnQuit (the stores save there); without an engine
+  // the stores are saved here.
+  if (Engine* engine = Engine::CurrentOrNull()) {
+    engine->Quit();
+  } else if (Prefs::IsPersistent()) {
+    Prefs::SaveAll();
+  }
+  if (Prefs::IsPersistent() && (Prefs::Encrypted().HasUnsavedChanges() || Prefs::Plain().HasUnsavedChanges())) {
+    Log::Error("system: quitting with unsaved store changes");
+  }
 }
 
 std::string SystemServices::Version() { return FK_VERSION; }

@@ -56,7 +56,8 @@ class SystemServices {
   // anything else is refused with a log line. Returns whether the page was opened.
   bool OpenWebPage(std::string_view url);
 
-  // Saves the stores (eng::Prefs) and asks the frame loop to stop after this frame.
+  // Asks the frame loop to stop after this frame and saves the stores: through the current
+  // engine's Quit (every module's OnQuit) when there is one, else through eng::Prefs.
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/engine.h"
 #include "platform/net/loopback_server.h"
 
 namespace {
@@ -203,6 +204,24 @@ TEST(HttpClient, ASilentServerNeverBlocksAFrame) {
   const int frames = RunFramesUntilDone(client, request);
   EXPECT_GT(frames, 1);
   EXPECT_NE(request.Error().find("timed out"), std::string::npos) << request.Error();
+}
+
+TEST(HttpClient, TheEngineFramesDriveTheRequest) {
+  test::LoopbackServer server([](const test::ReceivedRequest&) { return test::Reply{200, "ok"}; });
+  eng::EngineConfig config;
+  config.assetsDir = FK_TEST_FIXTURES "/core";
+  eng::Engine engine(config);
+  HttpClient client;
+  engine.AddModule(&client, 0);
+  HttpRequest request = client.GetJson(server.Url());
+  const auto guard = std::chrono::steady_clock::now() + 20s;
+  while (!request.IsDone() && std::chrono::steady_clock::now() < guard) {
+    engine.RunFrame();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_TRUE(request.Succeeded()) << request.Error();
+  EXPECT_GT(engine.FrameCount(), 0);
+  engine.RemoveModule(&client);
 }
 
 TEST(HttpClient, RefusesUnsafeOrInvalidUrlsWithoutNetwork) {

@@ -16,7 +16,7 @@ using eng::LogCapture;
 using eng::LogLevel;
 using eng::PreferencesStore;
 using eng::SaveStep;
-using eng::StoredVector3;
+using eng::Vector3;
 
 void WriteEveryType(PreferencesStore& prefs) {
   prefs.SetInt("health", 5);
@@ -58,7 +58,7 @@ TEST(PreferencesStore, EveryTypeSurvivesARestart) {
   EXPECT_EQ(prefs.GetStringArray("bindings"), (std::vector<std::string>{"LeftArrow", "", "JoystickButton10"}));
   EXPECT_TRUE(prefs.HasKey("none"));
   EXPECT_TRUE(prefs.GetStringArray("none", {"x"}).empty());
-  EXPECT_EQ(prefs.GetVector3("outfitColour"), (StoredVector3{0.25f, -1.5f, 1e30f}));
+  EXPECT_EQ(prefs.GetVector3("outfitColour"), (Vector3{0.25f, -1.5f, 1e30f}));
   // Keys are case-sensitive, and missing keys give the caller's default.
   EXPECT_FALSE(prefs.HasKey("Health"));
   EXPECT_EQ(prefs.GetInt("activeWorld", 11), 11);

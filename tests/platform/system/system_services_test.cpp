@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/preferences_store.h"
 #include "platform/store/store_module.h"
@@ -108,6 +109,22 @@ TEST(HeadlessSystem, QuitSavesTheStoresAndRaisesTheFlag) {
     EXPECT_EQ(eng::PreferencesStore(folder.Path()).GetInt("gems"), 77);
     EXPECT_EQ(eng::PlainStore(folder.Path()).GetString("userEmail"), "a@example.org");
   }
+}
+
+TEST(HeadlessSystem, QuitInsideTheEngineStopsTheLoopAndFlushesThroughTheModules) {
+  test::TempFolder folder;
+  eng::EngineConfig config;
+  config.assetsDir = FK_TEST_FIXTURES "/core";
+  eng::Engine engine(config);
+  eng::StoreModule stores(folder.Path());
+  engine.AddModule(&stores, 100);
+  HeadlessSystem system(Settings(), folder.Path());
+  eng::Prefs::Encrypted().SetString("theMessage", "bye");
+  system.Quit();
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_TRUE(system.QuitRequested());
+  EXPECT_EQ(eng::PreferencesStore(folder.Path()).GetString("theMessage"), "bye");
+  engine.RemoveModule(&stores);
 }
 
 TEST(HeadlessSystem, AnalyticsEventsGoToTheEventLogAndTheEngineLog) {
