@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/store/data_folder.h"
 
 namespace eng {
 namespace {
@@ -72,6 +73,17 @@ bool Secret::Matches(std::string_view candidate) const {
     difference |= static_cast<unsigned char>(value_[i] ^ candidate[i]);
   }
   return difference == 0;
+}
+
+std::filesystem::path DefaultSettingsFile() {
+  constexpr const char* kFileName = "settings.conf";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / kApplicationFolderName / kFileName;
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".config" / kApplicationFolderName / kFileName;
+  }
+  return kFileName;
 }
 
 std::optional<std::string> ProcessEnvironment(const char* name) {

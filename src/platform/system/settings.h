@@ -57,6 +57,10 @@ class Secret {
 
 enum class PlaytestMode { Production, Sandbox };
 
+// Where the settings are read from without --settings: $XDG_CONFIG_HOME/fuzzlet-kerflumps/
+// settings.conf, else ~/.config/fuzzlet-kerflumps/settings.conf, else "settings.conf".
+std::filesystem::path DefaultSettingsFile();
+
 // Looks up an environment variable; the process environment by default.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> ProcessEnvironment(const char* name);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "platform/store/temp_folder.h"
+#include "platform/store/temp_stores.h"
 
 namespace {
 
@@ -88,6 +88,15 @@ TEST(StoreModule, WithoutAModuleThePrefsAreMemoryOnlyAndSaySo) {
     EXPECT_THROW(StoreModule second(folder.Path()), std::logic_error);
   }
   EXPECT_FALSE(Prefs::IsPersistent());
+
+  // The helper for tests of game code.
+  std::filesystem::path used;
+  {
+    test::TempStores temp;
+    used = temp.Folder();
+    Prefs::Encrypted().SetInt("gems", 3);
+  }
+  EXPECT_FALSE(std::filesystem::exists(used));
 }
 
 }  // namespace

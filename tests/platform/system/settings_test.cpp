@@ -62,6 +62,16 @@ TEST(Settings, AMissingFileGivesTheDefaults) {
   EXPECT_FALSE(settings.FullScreen());
 }
 
+TEST(Settings, TheDefaultFileFollowsTheDesktopConventions) {
+  test::ScopedEnv home("HOME", "/home/player");
+  {
+    test::ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(eng::DefaultSettingsFile(), std::filesystem::path("/cfg/fuzzlet-kerflumps/settings.conf"));
+  }
+  test::ScopedEnv xdg("XDG_CONFIG_HOME", "relative");
+  EXPECT_EQ(eng::DefaultSettingsFile(), std::filesystem::path("/home/player/.config/fuzzlet-kerflumps/settings.conf"));
+}
+
 TEST(Settings, ReadsEveryValueOfAFile) {
   test::TempFolder folder;
   test::WriteText(folder / "settings.conf", FullFile());
