@@ -24,6 +24,16 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// "value" in double quotes, for messages about settings that are not secret.
+std::string Quote(std::string_view value) {
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted += '"';
+  quoted += value;
+  quoted += '"';
+  return quoted;
+}
+
 bool IsPrintableAscii(std::string_view s) {
   for (unsigned char c : s) {
     if (c <= 0x20 || c >= 0x7f) return false;
@@ -108,7 +118,7 @@ struct SettingFields {
       return {};
     }
     if (!IsHttpsUrl(value, allowQuery)) {
-      return "\"" + std::string(value) + "\" is not an https link" + (allowQuery ? "" : " without a query");
+      return Quote(value) + " is not an https link" + (allowQuery ? "" : " without a query");
     }
     field = value;
     if (!allowQuery) {
@@ -122,7 +132,7 @@ struct SettingFields {
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
     if (ec != std::errc() || end != value.data() + value.size() || parsed < kMinWindowSide ||
         parsed > kMaxWindowSide) {
-      return "\"" + std::string(value) + "\" is not a whole number from " + std::to_string(kMinWindowSide) +
+      return Quote(value) + " is not a whole number from " + std::to_string(kMinWindowSide) +
              " to " + std::to_string(kMaxWindowSide);
     }
     field = parsed;
@@ -135,7 +145,7 @@ struct SettingFields {
          [](const Settings& s) { return s.webHost_; }},
         {"level_mailbox", false,
          [](Settings& s, std::string_view v) -> std::string {
-           if (!v.empty() && !IsMailAddress(v)) return "\"" + std::string(v) + "\" is not a mail address";
+           if (!v.empty() && !IsMailAddress(v)) return Quote(v) + " is not a mail address";
            s.levelMailbox_ = v;
            return {};
          },
@@ -158,7 +168,7 @@ struct SettingFields {
            } else if (v == "sandbox") {
              s.playtestMode_ = PlaytestMode::Sandbox;
            } else {
-             return "\"" + std::string(v) + "\" is neither production nor sandbox";
+             return Quote(v) + " is neither production nor sandbox";
            }
            return {};
          },
@@ -193,7 +203,7 @@ struct SettingFields {
            } else if (v == "false") {
              s.fullScreen_ = false;
            } else {
-             return "\"" + std::string(v) + "\" is neither true nor false";
+             return Quote(v) + " is neither true nor false";
            }
            return {};
          },
