@@ -30,6 +30,9 @@ struct HttpLimits {
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
   size_t maxResponseBytes = size_t(1) << 20;
+  // A PEM bundle of authorities to trust in place of the system's (a private server, tests).
+  // Certificate and host checks stay on either way.
+  std::string caFile;
 };
 
 // A request handle; copies share the request. A default-made handle is a request that failed.
