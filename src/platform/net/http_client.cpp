@@ -100,7 +100,7 @@ std::optional<nlohmann::json> HttpRequest::JsonBody() const {
   return parsed;
 }
 
-HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
   EnsureCurl();
   multi_ = curl_multi_init();
   if (!multi_) throw std::runtime_error("libcurl: cannot make a multi handle");
@@ -162,7 +162,7 @@ HttpRequest HttpClient::Start(const std::string& url, std::string body, std::vec
     return HttpRequest(failed);
   }
   state->requestBody = std::move(body);
-  state->maxBytes = limits_.maxResponseBytes;
+  state->maxBytes = options_.maxResponseBytes;
   state->callback = std::move(done);
   for (const auto& header : headers) state->headers = curl_slist_append(state->headers, header.c_str());
 
@@ -171,12 +171,12 @@ HttpRequest HttpClient::Start(const std::string& url, std::string body, std::vec
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!limits_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, limits_.caFile.c_str());
+  if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(limits_.totalTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxResponseBytes));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options_.connectTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options_.totalTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxResponseBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state->errorBuffer);

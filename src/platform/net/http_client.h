@@ -26,7 +26,7 @@
 
 namespace eng {
 
-struct HttpLimits {
+struct HttpOptions {
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
   size_t maxResponseBytes = size_t(1) << 20;
@@ -70,7 +70,7 @@ using HttpCallback = std::function<void(const HttpRequest&)>;
 
 class HttpClient : public EngineModule {
  public:
-  explicit HttpClient(HttpLimits limits = {});
+  explicit HttpClient(HttpOptions options = {});
   // Abandons the requests still under way (they read as failed; no callbacks run).
   ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
@@ -89,14 +89,14 @@ class HttpClient : public EngineModule {
 
   void OnSampleInput() override { Poll(); }
 
-  const HttpLimits& Limits() const { return limits_; }
+  const HttpOptions& Options() const { return options_; }
 
  private:
   HttpRequest Start(const std::string& url, std::string body, std::vector<std::string> headers, bool post,
                     HttpCallback done);
   void Finish(const std::shared_ptr<HttpRequest::State>& state, int curlCode);
 
-  HttpLimits limits_;
+  HttpOptions options_;
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::shared_ptr<HttpRequest::State>> active_;
   std::vector<std::shared_ptr<HttpRequest::State>> refused_;  // failed before starting: reported at the next poll

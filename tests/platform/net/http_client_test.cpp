@@ -11,7 +11,7 @@
 namespace {
 
 using eng::HttpClient;
-using eng::HttpLimits;
+using eng::HttpOptions;
 using eng::HttpRequest;
 using namespace std::chrono_literals;
 
@@ -137,22 +137,22 @@ struct Failure {
   const char* name;
   test::Reply reply;     // how the server answers
   bool refused;          // nothing listens
-  HttpLimits limits;
+  HttpOptions limits;
   const char* error;     // a fragment of the error text
   long status;
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 
-HttpLimits Short() {
-  HttpLimits limits;
+HttpOptions Short() {
+  HttpOptions limits;
   limits.connectTimeout = 2s;
   limits.totalTimeout = 400ms;
   return limits;
 }
 
-HttpLimits Capped() {
-  HttpLimits limits;
+HttpOptions Capped() {
+  HttpOptions limits;
   limits.maxResponseBytes = 1000;
   return limits;
 }

@@ -38,7 +38,7 @@ TEST(Https, AnUntrustedCertificateIsRefused) {
 TEST(Https, ATrustedCertificateForAnotherHostIsRefused) {
   test::TempFolder folder;
   test::TlsServer server(folder.Path());
-  eng::HttpLimits limits;
+  eng::HttpOptions limits;
   limits.caFile = server.CertificateFile().string();
   eng::HttpClient client(limits);
 
