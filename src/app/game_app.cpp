@@ -7,13 +7,11 @@
 #include <memory>
 
 #include "platform/backend/headless/headless_runner.h"
+#include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/net/http_client.h"
 #include "platform/store/data_folder.h"
-#include "platform/store/store_module.h"
-#include "platform/system/headless_system.h"
 #include "platform/system/settings.h"
 
 namespace fk {
@@ -43,14 +41,7 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "fuzzlet: %s\n", e.what());
     return 1;
   }
-  eng::StoreModule stores(dataFolder);
-  engine.AddModule(&stores, 1000);  // last at the end of a frame, so it sees every change
-  eng::HttpClient http;
-  engine.AddModule(&http, 0);
-  engine.SetService(&http);
-  eng::HeadlessSystem system(*settings, dataFolder);
-  system.MakeCurrent();
-  eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
+  eng::PlatformServices platform(engine, {dataFolder, std::move(*settings)});
 
   std::string scene = options.scene;
   if (scene.empty()) {

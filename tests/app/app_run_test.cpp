@@ -70,6 +70,18 @@ TEST(GameExecutable, AMalformedSettingsFileIsRefusedNamingTheLine) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(GameExecutable, PlaysAnInputScriptAndRefusesABadOneNamingTheLine) {
+  const std::string folder = TempDir();
+  std::ofstream(folder + "/good.input") << "frame 2: down Space\nframe 4: up Space\n";
+  std::ofstream(folder + "/bad.input") << "frame 2: down Space\nframe 3: down Spcae\n";
+  RunResult good = RunGame("--headless --frames 5 --input " + folder + "/good.input");
+  EXPECT_EQ(good.status, 0) << good.output;
+  RunResult bad = RunGame("--headless --frames 5 --input " + folder + "/bad.input");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("bad.input:2"), std::string::npos) << bad.output;
+  std::filesystem::remove_all(folder);
+}
+
 TEST(GameExecutable, ABadOptionExitsNonZero) {
   RunResult r = RunGame("--bogus");
   EXPECT_EQ(r.status, 2);

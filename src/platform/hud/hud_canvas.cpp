@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
+#include "platform/core/screen.h"
 
 namespace eng {
 

@@ -11,7 +11,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screen.h"
+#include "platform/core/screen.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/tilemap.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/screen.h"
+
 namespace eng {
 namespace {
 
@@ -11,11 +13,12 @@ const Resolution kCommonSizes[] = {{1280, 720}, {1366, 768}, {1600, 900}, {1920,
 
 HeadlessSystem::HeadlessSystem(Settings settings, const std::filesystem::path& dataFolder, Resolution screen,
                                std::vector<Resolution> resolutions)
-    : SystemServices(std::move(settings), dataFolder), screen_(screen), resolutions_(std::move(resolutions)) {
+    : SystemServices(std::move(settings), dataFolder), resolutions_(std::move(resolutions)) {
+  Screen::SetSize(screen.width, screen.height);
   if (resolutions_.empty()) {
     resolutions_.assign(std::begin(kCommonSizes), std::end(kCommonSizes));
-    if (std::find(resolutions_.begin(), resolutions_.end(), screen_) == resolutions_.end()) {
-      resolutions_.push_back(screen_);
+    if (std::find(resolutions_.begin(), resolutions_.end(), screen) == resolutions_.end()) {
+      resolutions_.push_back(screen);
     }
     std::sort(resolutions_.begin(), resolutions_.end(), [](Resolution a, Resolution b) {
       return a.width != b.width ? a.width < b.width : a.height < b.height;
@@ -24,7 +27,7 @@ HeadlessSystem::HeadlessSystem(Settings settings, const std::filesystem::path& d
 }
 
 void HeadlessSystem::ApplyResolution(int width, int height, bool fullScreen) {
-  screen_ = {width, height};
+  Screen::SetSize(width, height);
   fullScreen_ = fullScreen;
 }
 
@@ -32,5 +35,7 @@ bool HeadlessSystem::LaunchWebPage(const std::string& url) {
   openedPages_.push_back(url);
   return true;
 }
+
+Resolution HeadlessSystem::ScreenSize() const { return {Screen::width(), Screen::height()}; }
 
 }  // namespace eng

@@ -11,13 +11,14 @@ namespace eng {
 
 class HeadlessSystem : public SystemServices {
  public:
-  static constexpr Resolution kDefaultScreen{1920, 1080};
+  // The screen size itself lives in eng::Screen, which every part of the engine reads.
+  static constexpr Resolution kDefaultScreen{1280, 720};
 
   // `resolutions` empty gives a fixed list of common sizes that includes the screen's.
   HeadlessSystem(Settings settings, const std::filesystem::path& dataFolder, Resolution screen = kDefaultScreen,
                  std::vector<Resolution> resolutions = {});
 
-  Resolution ScreenSize() const override { return screen_; }
+  Resolution ScreenSize() const override;
   std::vector<Resolution> SupportedResolutions() const override { return resolutions_; }
   bool IsFullScreen() const override { return fullScreen_; }
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
@@ -33,7 +34,6 @@ class HeadlessSystem : public SystemServices {
   bool LaunchWebPage(const std::string& url) override;
 
  private:
-  Resolution screen_;
   std::vector<Resolution> resolutions_;
   bool fullScreen_ = false;
   bool cursorVisible_ = true;

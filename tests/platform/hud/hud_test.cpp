@@ -12,7 +12,7 @@
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
+#include "platform/core/screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
+#include "platform/core/screen.h"
 
 namespace {
 

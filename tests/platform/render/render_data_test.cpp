@@ -8,7 +8,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
+#include "platform/core/screen.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 

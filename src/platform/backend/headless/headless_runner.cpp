@@ -1,12 +1,15 @@
 #include "platform/backend/headless/headless_runner.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 
 namespace eng {
 
 std::string HeadlessRunner::Start(const std::string& scene, const std::string& inputScript) {
   if (!inputScript.empty()) {
-    return "input scripts need the input layer, which this build does not have yet";
+    InputSystem* input = engine_.GetService<InputSystem>();
+    if (input == nullptr) return "no input layer to play the script " + inputScript;
+    if (std::string error = input->LoadScriptFile(inputScript); !error.empty()) return error;
   }
   return engine_.LoadSceneNow(scene);
 }

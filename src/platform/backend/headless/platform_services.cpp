@@ -1,0 +1,47 @@
+#include "platform/backend/headless/platform_services.h"
+
+#include "platform/core/engine.h"
+#include "platform/hud/hud_system.h"
+#include "platform/input/input_system.h"
+#include "platform/net/http_client.h"
+#include "platform/render/render_system.h"
+#include "platform/store/store_module.h"
+#include "platform/system/headless_system.h"
+
+namespace eng {
+
+namespace {
+constexpr int kHttpOrder = 5;
+constexpr int kStoreOrder = 1000;  // after every other module at the end of a frame
+}  // namespace
+
+PlatformServices::PlatformServices(Engine& engine, Options options) {
+  RegisterComponents();
+  input_ = std::make_unique<InputSystem>(engine);
+  hud_ = std::make_unique<HudSystem>(engine);
+  render_ = std::make_unique<RenderSystem>(engine);
+  http_ = std::make_unique<HttpClient>();
+  engine.AddModule(http_.get(), kHttpOrder);
+  engine.SetService(http_.get());
+  stores_ = std::make_unique<StoreModule>(options.dataFolder);
+  engine.AddModule(stores_.get(), kStoreOrder);
+  auto system = std::make_unique<HeadlessSystem>(std::move(options.settings), options.dataFolder);
+  system->MakeCurrent();
+  system_ = std::move(system);
+}
+
+PlatformServices::~PlatformServices() {
+  Engine* engine = Engine::CurrentOrNull();
+  if (engine) {
+    engine->RemoveModule(stores_.get());
+    engine->RemoveModule(http_.get());
+    if (engine->GetService<HttpClient>() == http_.get()) engine->SetService<HttpClient>(nullptr);
+  }
+}
+
+void PlatformServices::RegisterComponents() {
+  RegisterRenderComponents();
+  RegisterHudComponents();
+}
+
+}  // namespace eng
