@@ -42,6 +42,8 @@ int RunGame(const Options& options) {
     return 1;
   }
   eng::PlatformServices platform(engine, {dataFolder, std::move(*settings)});
+  // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
+  eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
 
   std::string scene = options.scene;
   if (scene.empty()) {
