@@ -333,3 +333,62 @@ TEST_F(Tweens, TweenWithoutAModuleIsLoggedAndInert) {
 }
 
 }  // namespace
+
+// ---- tweens of the engine's components ------------------------------------------------------
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/camera.h"
+#include "platform/render/light_2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/tween/component_tweens.h"
+
+namespace {
+
+TEST_F(Tweens, ComponentValuesReachTheirEnds) {
+  eng::RegisterComponent<eng::SpriteRenderer>();
+  eng::AudioSystem audio(engine);
+  eng::SceneObject* o = Make("thing");
+  auto* sprite = o->AddComponent<eng::SpriteRenderer>();
+  auto* text = o->AddComponent<eng::TextMesh>();
+  auto* widget = o->AddComponent<eng::HudLabel>();
+  auto* camera = o->AddComponent<eng::Camera>();
+  auto* light = o->AddComponent<eng::Light2D>();
+  auto* source = o->AddComponent<eng::AudioSource>();
+  sprite->SetColor({1, 0.5f, 0, 1});
+  sprite->GetMaterial().SetColor({1, 1, 1, 2});
+  camera->orthographicSize = 16.25f;
+  light->SetRadius(2);
+  source->volume = 0.5f;
+
+  eng::tween::Alpha(sprite, 0, 0.2f).SetEase(Ease::Linear);
+  eng::tween::Color(text, {0, 0, 1, 1}, 0.2f).SetEase(Ease::Linear);
+  eng::tween::Alpha(widget, 0.25f, 0.2f).SetEase(Ease::Linear);
+  eng::tween::MaterialFloat(sprite, "_HitEffectBlend", 0.01f, 0.2f).SetEase(Ease::Linear);
+  eng::tween::MaterialAlpha(sprite, 0.5f, 0.2f).SetEase(Ease::Linear);
+  eng::tween::OrthoSize(camera, 15, 0.2f).SetEase(Ease::Linear);
+  eng::tween::LightRadius(light, 6, 0.2f).SetEase(Ease::Linear);
+  eng::tween::Volume(source, 0, 0.2f).SetEase(Ease::Linear);
+  engine.RunFrames(5);  // half way
+  EXPECT_NEAR(sprite->GetColor().a, 0.5f, 1e-5);
+  EXPECT_EQ(sprite->GetColor().g, 0.5f);  // an alpha tween leaves the colour alone
+  EXPECT_NEAR(text->color.r, 0.5f, 1e-5);
+  EXPECT_NEAR(widget->GetAlpha(), 0.625f, 1e-5);
+  EXPECT_NEAR(sprite->GetMaterial().GetFloat("_HitEffectBlend"), 0.005f, 1e-6);
+  EXPECT_NEAR(sprite->GetMaterial().GetColor().a, 1.25f, 1e-5);  // materials take values above 1
+  EXPECT_NEAR(camera->orthographicSize, 15.625f, 1e-4);
+  EXPECT_NEAR(light->Radius(), 4, 1e-5);
+  EXPECT_NEAR(source->volume, 0.25f, 1e-6);
+  engine.RunFrames(5);
+  EXPECT_EQ(sprite->GetColor(), eng::Color(1, 0.5f, 0, 0));
+  EXPECT_EQ(text->color, eng::Color(0, 0, 1, 1));
+  EXPECT_EQ(widget->GetAlpha(), 0.25f);
+  EXPECT_EQ(camera->orthographicSize, 15.0f);
+  EXPECT_EQ(light->Radius(), 6.0f);
+  EXPECT_EQ(source->volume, 0.0f);
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+}  // namespace
