@@ -42,7 +42,7 @@ std::string ParseJson(std::string_view text, const std::string& label, json& doc
   if (!doc.is_discarded()) return {};
   try {
     [[maybe_unused]] json probe = json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse errors, and numbers out of range
     return label + ": not valid JSON (" + e.what() + ")";
   }
   return label + ": not valid JSON";
@@ -57,11 +57,24 @@ std::string CheckKeys(const json& obj, std::initializer_list<const char*> allowe
   return {};
 }
 
+// Numbers of the data become floats: anything a float cannot hold is refused.
+constexpr double kLargestValue = 1e30;
+
+bool ReadFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kLargestValue) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool GetNumber(const json& obj, const char* key, double& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return true;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) return false;
-  out = it->get<double>();
+  if (!it->is_number()) return false;
+  const double d = it->get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kLargestValue) return false;
+  out = d;
   return true;
 }
 
@@ -102,7 +115,7 @@ std::string ReadClipBody(const json& clip, const std::string& where, AnimState& 
       if (auto a = e.find("arg"); a != e.end()) {
         if (a->is_boolean()) ev.argument = a->get<bool>();
         else if (a->is_number_integer()) ev.argument = a->get<int>();
-        else if (a->is_number()) ev.argument = a->get<float>();
+        else if (float f = 0; ReadFloat(*a, f)) ev.argument = f;
         else if (a->is_string()) ev.argument = a->get<std::string>();
         else return at + ": \"arg\" must be a number, a string or a boolean";
       }
@@ -135,9 +148,8 @@ std::string ReadCondition(const json& c, const AnimatorControllerData& data, con
       if (type == AnimParamType::Bool || type == AnimParamType::Trigger) {
         return at + ": " + Quote(key) + " needs a float or int parameter";
       }
-      if (!v->is_number()) return at + ": " + Quote(key) + " must be a number";
+      if (!ReadFloat(*v, out.value)) return at + ": " + Quote(key) + " must be a number";
       out.op = op;
-      out.value = v->get<float>();
       return {};
     }
   }
@@ -194,8 +206,7 @@ std::string ParseAnimatorController(std::string_view text, const std::string& la
       auto d = p.find("default");
       if (type == "float") {
         param.type = AnimParamType::Float;
-        if (d != p.end() && (!d->is_number() || !std::isfinite(d->get<double>()))) return at + ": bad default";
-        if (d != p.end()) param.defaultFloat = d->get<float>();
+        if (d != p.end() && !ReadFloat(*d, param.defaultFloat)) return at + ": bad default";
       } else if (type == "int") {
         param.type = AnimParamType::Int;
         if (d != p.end() && !d->is_number_integer()) return at + ": bad default";
