@@ -1,0 +1,7 @@
+#include "menus/menus_components.h"
+
+#include "menus/missions.h"
+
+namespace fk {
+void RegisterMenusComponents() { eng::RegisterComponent<Missions>(); }
+}  // namespace fk

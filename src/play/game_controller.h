@@ -1,0 +1,157 @@
+#pragma once
+// The one controller of a play scene (the object "gameController"). It reads the run state from
+// the preferences store, assembles the segment run from the four segment pools (shuffled, or in
+// their stored order, or the stored run again on a retry), mirrors segments so that each one
+// enters where the one below exits, picks the segments that keep their bonus portal, places the
+// segments 28 units apart between a base piece and a top piece, and stores the pool orders and
+// the run for the next play scene.
+//
+// Segment names: "section", three digits, "_", entry side, exit side ("section012_CL"); the first
+// ten characters are the segment id. Final boss segments carry a three-digit number at
+// characters 9 to 11 (their boss time).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menus/missions.h"
+#include "platform/core/engine.h"
+#include "player/controllers.h"
+
+namespace fk {
+
+class GameController : public eng::Component {
+ public:
+  // ---- fields as the scene sets them ----
+  // Segment pools (templates): climbing levels' centre ("C" entry) and left/right pools, and the
+  // boss levels' two pools (the final boss draws from the left/right one first).
+  std::vector<eng::ObjectRef> centerLevels;
+  std::vector<eng::ObjectRef> leftRightLevels;
+  std::vector<eng::ObjectRef> bossCenterLevels;
+  std::vector<eng::ObjectRef> bossLeftRightLevels;
+  // The run, slot 0 lowest; every slot is overwritten by the assembly. One flag per slot.
+  std::vector<eng::ObjectRef> levelPrefabs;
+  std::vector<bool> flipLevel;
+  // Base pieces: [0] L, [1] C, [2] R entry; [3] boss levels (and final boss L); [4], [5] final
+  // boss C and R. Top pieces: [0] to [2] climbing exit L, C, R; [3] to [5] boss levels.
+  std::vector<eng::ObjectRef> baseLevelPrefab;
+  std::vector<eng::ObjectRef> gameOverPrefab;
+  eng::ObjectRef mainGameplayObject;  // parent of the segments and the base piece
+
+  eng::ObjectRef playerObject;
+  eng::Ref<Controllers> controllers;
+  eng::Ref<Missions> missionsScript;
+  eng::ObjectRef lavaLayer;
+  eng::ObjectRef deathPoint;
+
+  // Presentation objects switched by the start-up.
+  std::vector<eng::ObjectRef> blackEdges;  // 2 screen-edge covers; the second is for narrow screens
+  eng::ObjectRef topGuiGroup, topGuiGroupFinalBoss;
+  eng::ObjectRef computerVoiceObject;
+  eng::ObjectRef spaceshipBackground, spaceshipBossBackground;
+  eng::ObjectRef pauseButton, pauseButtonFinalBoss;
+  eng::ObjectRef sunlightGlow;
+  eng::ObjectRef positionShieldGUI;
+  eng::ObjectRef gameplayGUI, inputGroup;
+  bool VerticalGameplay = false;  // portrait layout with the vertical camera
+
+  // ---- state others read and write ----
+  // Made by the assembly.
+  std::vector<std::string> overrideLevelNames;  // a retry's stored run; empty otherwise
+  std::vector<int> selectedBonusRooms;          // 5 entries; -1 past the picked count
+  std::vector<eng::ObjectRef> levelObjectsArray;  // the segments, then the top piece at index N
+  eng::ObjectRef baseLevel;
+  int activeWorld = 11;
+  bool bossLevel = false;
+  std::string filePath;  // the world's bonus-room folder ("LEVELS/Jungle/")
+  float bossTimer = 0;   // game time at which the final boss countdown runs out
+  int scoreFactor = 1;
+  eng::ObjectRef tutorialObject;
+
+  // Run state and counters.
+  int playerHealthMax = 5;
+  int playerHealth = 5;
+  int sonicAttackCount = 0;
+  int shieldCount = 0;
+  int qtcCollected = 0;
+  int gemsCollected = 0;
+  int score = 0;
+  int startingHealth = 0, startingSonicCount = 0, startingShieldCount = 0, startingQTC = 0, startingGems = 0;
+  bool shieldUsed = false, sonicAttackUsed = false;
+  bool undamaged = true;
+  int levelStatus = 0;
+
+  // Play state and time.
+  bool gameActive = false;
+  bool gamePaused = false;
+  bool gameWon = false;
+  bool lavaRising = false;
+  bool bonusRoomActive = false, enteringBonusRoom = false, exitingBonusRoom = false;
+  bool selectingRetry = true;
+  float startTime = 0;
+  float startTimeOffset = 0;
+  float timeCompleted = 0;
+  eng::ObjectRef rewardRoom;
+  float cameraReturnPosition = 0;
+  eng::Vector3 returnPosition;
+  float musicVolume = 0;
+  eng::ObjectRef returnCageObject, returnCageSmoke;
+  int currentRedGem = -1, currentGreenGem = -1, currentBlueGem = -1, currentYellowGem = -1;
+  int currentPointsText = -1;
+
+  // Binding copies, taken from `controllers` at start; the gamepad tables are shared with it.
+  int k_left = kNoKey, k_right = kNoKey, k_up = kNoKey, k_down = kNoKey, k_jump = kNoKey;
+  int k_shields = kNoKey, k_sonic = kNoKey, k_zoom = kNoKey, k_menu = kNoKey;
+  std::shared_ptr<GamepadTables> gamepadTables;
+  int j_left = 0, j_right = 1, j_up = 2, j_down = 3, j_jump = 4;
+  int j_shields = 5, j_sonic = 6, j_zoom = 7, j_menu = 8;
+
+  // ---- operations (the start-up's steps) ----
+  void LoadControllerSettings();
+  // Puts the two pools of the level's kind into their stored order; with loadPrefabs also fills
+  // every slot from `overrideLevelNames` and applies the mirroring rule from slot 1 up.
+  void RestorePoolLevels(bool loadPrefabs);
+  // Picks the bonus portals, assembles (or reloads) the run, stores it, makes the base piece
+  // and builds the level.
+  void LoadWorldLevel();
+  void ReloadLevels();
+  void ReloadBossLevels();
+  // Moves the pool entries with that segment id to the ends of their pools.
+  void BumpLevelDown(const std::string& theLevelName);
+  void BuildLevels();
+  // Adds the time of final boss segment number newVal (1 to 12) to bossTimer.
+  void AddToBossTimer(int newVal);
+
+  // The rules, on their own.
+  // Swaps each entry with one drawn over the whole pool.
+  static void ShufflePool(std::vector<eng::ObjectRef>& pool);
+  // Pulls entries with the same segment id behind the first of them. The centre rule passes
+  // over a pair already side by side as a whole; the left/right rule goes on from its second.
+  static void GroupPool(std::vector<eng::ObjectRef>& pool, bool centreRule);
+  // The main camera's orthographic size for a screen.
+  static float CameraSizeFor(int screenWidth, int screenHeight, bool verticalGameplay);
+  static std::string SegmentId(const std::string& segmentName);
+
+  void OnCreate() override;
+  void OnStart() override;
+
+  // ---- the table of what scene data may set and what may be called by name ----
+  FK_COMPONENT(GameController)
+
+ private:
+  void PrunePools();
+  void ApplyStartMode();
+  void ShuffleLevels();
+  void PickBonusPortals(const std::string& gameMode);
+  bool KeepsPortal(int segmentIndex) const;
+  void AssembleRun();
+  void StoreRun();
+  void Take(size_t slot, std::vector<eng::ObjectRef>& pool);
+  void ApplyMirroringRule(size_t slot);
+  void FillSlotFromName(size_t slot, const std::string* name, const std::vector<eng::ObjectRef>& centre,
+                        const std::vector<eng::ObjectRef>& leftRight, bool warn);
+  void CreateBasePiece();
+  bool IsFinalBoss() const;
+};
+
+}  // namespace fk

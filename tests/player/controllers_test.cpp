@@ -1,0 +1,220 @@
+#include "player/controllers.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "common/play_world.h"
+#include "platform/core/log.h"
+#include "player/player_components.h"
+
+namespace {
+
+// Scripted input for the bindings: per frame, the keys held and the axis values. A key went
+// down in a frame when it is held there and was not in the frame before.
+class ScriptedBindingInput : public fk::BindingInput, public eng::EngineModule {
+ public:
+  ScriptedBindingInput() {
+    const char* names[] = {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Space", "Z", "C", "LeftShift",
+                           "Escape", "A", "Return"};
+    int code = 1;
+    for (const char* n : names) codes_[n] = code++;
+    for (int b = 0; b < 20; ++b) codes_["JoystickButton" + std::to_string(b)] = 100 + b;
+  }
+
+  // What the next frame holds.
+  void Hold(std::set<std::string> keys, std::map<std::string, float> axes = {}) {
+    nextHeld_.clear();
+    for (const auto& k : keys) nextHeld_.insert(codes_.at(k));
+    nextAxes_ = std::move(axes);
+  }
+
+  void OnSampleInput() override {
+    previous_ = held_;
+    held_ = nextHeld_;
+    axes_ = nextAxes_;
+  }
+
+  std::optional<int> KeyCodeFromName(std::string_view name) const override {
+    auto it = codes_.find(std::string(name));
+    if (it == codes_.end()) return std::nullopt;
+    return it->second;
+  }
+  float GetAxis(std::string_view axis) const override {
+    auto it = axes_.find(std::string(axis));
+    return it == axes_.end() ? 0.0f : it->second;
+  }
+  bool GetKeyDown(int code) const override { return held_.count(code) && !previous_.count(code); }
+  bool GetKeyUp(int code) const override { return !held_.count(code) && previous_.count(code); }
+
+  int Code(const std::string& name) const { return codes_.at(name); }
+
+ private:
+  std::map<std::string, int> codes_;
+  std::set<int> held_, previous_, nextHeld_;
+  std::map<std::string, float> axes_, nextAxes_;
+};
+
+class ControllersTest : public ::testing::Test {
+ protected:
+  ControllersTest() {
+    fk::RegisterPlayerComponents();
+    world.engine.AddModule(&input, -10);
+    world.engine.SetService<fk::BindingInput>(&input);
+  }
+  fk::Controllers* Make() { return world.engine.CreateObject("controllers")->AddComponent<fk::Controllers>(); }
+  // One frame with `keys` held and `axes` set; returns Joystick(index, keyUpCheck) in it.
+  bool Frame(fk::Controllers* c, int index, bool keyUpCheck, std::set<std::string> keys,
+             std::map<std::string, float> axes = {}) {
+    input.Hold(std::move(keys), std::move(axes));
+    world.engine.RunFrame();
+    return c->Joystick(index, keyUpCheck);
+  }
+
+  fktest::PlayWorld world;
+  ScriptedBindingInput input;
+};
+
+TEST_F(ControllersTest, AnEmptyStoreGivesTheDefaultBindings) {
+  fk::Controllers* c = Make();
+  EXPECT_EQ(c->k_left, input.Code("LeftArrow"));
+  EXPECT_EQ(c->k_jump, input.Code("Space"));
+  EXPECT_EQ(c->k_shields, input.Code("Z"));
+  EXPECT_EQ(c->k_zoom, input.Code("LeftShift"));
+  EXPECT_EQ(c->k_menu, input.Code("Escape"));
+  const fk::GamepadTables& t = *c->gamepadTables;
+  EXPECT_EQ(t.j_inputVal, (std::array<int, 9>{-1, 1, -1, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(t.j_inputAxis[0], "Axis01");
+  EXPECT_EQ(t.j_inputAxis[1], "Axis01");
+  EXPECT_EQ(t.j_inputAxis[3], "Axis02");
+  EXPECT_EQ(t.j_input[4], input.Code("JoystickButton0"));
+  EXPECT_EQ(t.j_input[7], input.Code("JoystickButton3"));
+  EXPECT_EQ(t.j_input[8], input.Code("JoystickButton10"));
+  EXPECT_EQ(c->j_jump, 4);
+  EXPECT_EQ(c->j_menu, 8);
+}
+
+TEST_F(ControllersTest, StoredTextsAreReadAsKeysAxesAndButtons) {
+  world.Prefs().SetString("k_jump", "A");
+  world.Prefs().SetString("j_jump", "Axis02 +");
+  world.Prefs().SetString("j_menu", "Button12");
+  world.Prefs().SetString("j_left", "Axis28 -");
+  fk::Controllers* c = Make();
+  const fk::GamepadTables& t = *c->gamepadTables;
+  EXPECT_EQ(c->k_jump, input.Code("A"));
+  EXPECT_EQ(t.j_inputVal[4], 1);
+  EXPECT_EQ(t.j_inputAxis[4], "Axis02");
+  EXPECT_EQ(t.j_inputVal[8], 0);
+  EXPECT_EQ(t.j_input[8], input.Code("JoystickButton12"));
+  EXPECT_EQ(t.j_inputAxis[0], "Axis28");
+}
+
+TEST_F(ControllersTest, AxisBindingsFireStrictlyPastHalfWayInEveryFrameTheyAreHeld) {
+  world.Prefs().SetString("j_jump", "Axis02 +");
+  fk::Controllers* c = Make();
+  EXPECT_FALSE(Frame(c, 4, false, {}, {{"Axis02", 0.5f}}));
+  EXPECT_TRUE(Frame(c, 4, false, {}, {{"Axis02", 0.51f}}));
+  EXPECT_TRUE(Frame(c, 4, false, {}, {{"Axis02", 1.0f}}));
+  EXPECT_TRUE(Frame(c, 4, true, {}, {{"Axis02", 1.0f}}));  // the release check tests the same
+  EXPECT_FALSE(Frame(c, 4, false, {}, {{"Axis02", -1.0f}}));
+  // Left is "Axis01 -".
+  EXPECT_FALSE(Frame(c, 0, false, {}, {{"Axis01", -0.5f}}));
+  EXPECT_TRUE(Frame(c, 0, false, {}, {{"Axis01", -0.75f}}));
+  EXPECT_FALSE(Frame(c, 0, false, {}, {{"Axis02", -0.75f}}));  // another axis
+}
+
+TEST(AxisThreshold, StrictHalfWayInTheBindingsDirection) {
+  struct Case {
+    float value;
+    int direction;
+    bool fires;
+  };
+  const Case cases[] = {{-0.5f, -1, false}, {-0.5001f, -1, true}, {0.5f, 1, false}, {0.5001f, 1, true},
+                        {0.9f, -1, false},  {-0.9f, 1, false},    {0.9f, 0, false}, {0.9f, 2, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(fk::AxisBindingFires(c.value, c.direction), c.fires) << c.value << " dir " << c.direction;
+  }
+}
+
+TEST_F(ControllersTest, AButtonFiresOnItsPressFrameAndWithTheReleaseCheckOnItsReleaseFrame) {
+  fk::Controllers* c = Make();  // jump: Button0
+  struct Step {
+    bool held;
+    bool press, release;
+  };
+  const Step steps[] = {{false, false, false}, {true, true, false},  {true, false, false},
+                        {true, false, false},  {false, false, true}, {false, false, false},
+                        {true, true, false}};
+  int frame = 0;
+  for (const Step& s : steps) {
+    std::set<std::string> held;
+    if (s.held) held.insert("JoystickButton0");
+    input.Hold(held);
+    world.engine.RunFrame();
+    EXPECT_EQ(c->Joystick(c->j_jump, false), s.press) << "frame " << frame;
+    EXPECT_EQ(c->Joystick(c->j_jump, true), s.release) << "frame " << frame;
+    ++frame;
+  }
+  EXPECT_FALSE(c->Joystick(-1, false));
+  EXPECT_FALSE(c->Joystick(9, false));
+}
+
+TEST_F(ControllersTest, DamagedStoredTextsTakeTheirRowsDefaultAndTheLoadGoesOn) {
+  world.Prefs().SetString("k_left", "NoSuchKey");
+  world.Prefs().SetString("k_right", "");
+  world.Prefs().SetString("k_jump", "A");  // after the damaged ones: still loaded
+  world.Prefs().SetString("j_left", "Axis 1 -");
+  world.Prefs().SetString("j_right", "Axis29 +");
+  world.Prefs().SetString("j_up", "Axis01+");
+  world.Prefs().SetString("j_down", "Axis02 +x");
+  world.Prefs().SetString("j_jump", "Button20");
+  world.Prefs().SetString("j_shields", "Buttons");
+  world.Prefs().SetString("j_sonic", "");
+  world.Prefs().SetString("j_zoom", "Axis05 -");  // after the damaged ones: still loaded
+  world.Prefs().SetInt("j_menu", 3);              // of another type
+  eng::LogCapture log;
+  fk::Controllers* c = Make();
+  const fk::GamepadTables& t = *c->gamepadTables;
+  EXPECT_EQ(c->k_left, input.Code("LeftArrow"));
+  EXPECT_EQ(c->k_right, input.Code("RightArrow"));
+  EXPECT_EQ(c->k_jump, input.Code("A"));
+  EXPECT_EQ(t.j_inputVal, (std::array<int, 9>{-1, 1, -1, 1, 0, 0, 0, -1, 0}));
+  EXPECT_EQ(t.j_inputAxis[0], "Axis01");
+  EXPECT_EQ(t.j_inputAxis[1], "Axis01");
+  EXPECT_EQ(t.j_inputAxis[2], "Axis02");
+  EXPECT_EQ(t.j_inputAxis[3], "Axis02");
+  EXPECT_EQ(t.j_input[4], input.Code("JoystickButton0"));
+  EXPECT_EQ(t.j_input[5], input.Code("JoystickButton1"));
+  EXPECT_EQ(t.j_input[6], input.Code("JoystickButton2"));
+  EXPECT_EQ(t.j_inputAxis[7], "Axis05");
+  EXPECT_EQ(t.j_input[8], input.Code("JoystickButton10"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "\"k_left\" = \"NoSuchKey\"")) << log.All();
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "\"j_jump\" = \"Button20\"")) << log.All();
+}
+
+TEST_F(ControllersTest, AnUnknownStoredHorizontalAxisFallsBackToAxis01) {
+  EXPECT_EQ(fk::Controllers::HorizontalAxisName(), "Axis01");
+  world.Prefs().SetString("Horizontal", "Axis03");
+  EXPECT_EQ(fk::Controllers::HorizontalAxisName(), "Axis03");
+  for (const char* bad : {"Axis00", "Axis29", "Horizontal", "Axis3", ""}) {
+    world.Prefs().SetString("Horizontal", bad);
+    EXPECT_EQ(fk::Controllers::HorizontalAxisName(), "Axis01") << bad;
+  }
+}
+
+TEST_F(ControllersTest, HoldersOfTheGamepadTablesSeeAReloadWithoutCopying) {
+  fk::Controllers* c = Make();
+  std::shared_ptr<const fk::GamepadTables> held = c->gamepadTables;
+  world.Prefs().SetString("j_jump", "Button7");
+  world.Prefs().SetString("j_left", "Axis04 +");
+  c->Object().SendMessage("LoadControls");  // as the rebinding screen does after storing
+  EXPECT_EQ(held->j_input[4], input.Code("JoystickButton7"));
+  EXPECT_EQ(held->j_inputAxis[0], "Axis04");
+  EXPECT_EQ(held->j_inputVal[0], 1);
+  // A copy of a template has tables of its own.
+  eng::SceneObject* copy = world.engine.Instantiate(&c->Object());
+  EXPECT_NE(copy->GetComponent<fk::Controllers>()->gamepadTables, c->gamepadTables);
+}
+
+}  // namespace
