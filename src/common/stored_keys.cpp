@@ -33,8 +33,8 @@ std::string ReadOr(const keys::StringKey& key, const std::string& fallback) {
 }
 bool Read(const keys::BoolKey& key) { return Store().GetBool(key.name, key.fallback); }
 std::vector<std::string> Read(const keys::StringArrayKey& key) { return Store().GetStringArray(key.name); }
-eng::StoredVector3 Read(const keys::Vector3Key& key) { return Store().GetVector3(key.name, key.fallback); }
-eng::StoredVector3 ReadOr(const keys::Vector3Key& key, eng::StoredVector3 fallback) {
+eng::Vector3 Read(const keys::Vector3Key& key) { return Store().GetVector3(key.name, key.fallback); }
+eng::Vector3 ReadOr(const keys::Vector3Key& key, eng::Vector3 fallback) {
   return Store().GetVector3(key.name, fallback);
 }
 bool Has(const char* keyName) { return Store().HasKey(keyName); }
@@ -46,6 +46,6 @@ void Write(const keys::BoolKey& key, bool value) { Store().SetBool(key.name, val
 void Write(const keys::StringArrayKey& key, std::vector<std::string> value) {
   Store().SetStringArray(key.name, std::move(value));
 }
-void Write(const keys::Vector3Key& key, eng::StoredVector3 value) { Store().SetVector3(key.name, value); }
+void Write(const keys::Vector3Key& key, eng::Vector3 value) { Store().SetVector3(key.name, value); }
 
 }  // namespace fk

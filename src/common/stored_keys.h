@@ -41,7 +41,7 @@ struct StringArrayKey {
 };
 struct Vector3Key {
   const char* name;
-  eng::StoredVector3 fallback;
+  eng::Vector3 fallback;
 };
 
 bool IsMissionNumber(int value);  // 1 and up; 21 and up: all done
@@ -160,8 +160,8 @@ std::string Read(const keys::StringKey& key);
 std::string ReadOr(const keys::StringKey& key, const std::string& fallback);
 bool Read(const keys::BoolKey& key);
 std::vector<std::string> Read(const keys::StringArrayKey& key);
-eng::StoredVector3 Read(const keys::Vector3Key& key);
-eng::StoredVector3 ReadOr(const keys::Vector3Key& key, eng::StoredVector3 fallback);
+eng::Vector3 Read(const keys::Vector3Key& key);
+eng::Vector3 ReadOr(const keys::Vector3Key& key, eng::Vector3 fallback);
 bool Has(const char* keyName);
 
 void Write(const keys::IntKey& key, int value);
@@ -169,6 +169,6 @@ void Write(const keys::FloatKey& key, float value);
 void Write(const keys::StringKey& key, std::string value);
 void Write(const keys::BoolKey& key, bool value);
 void Write(const keys::StringArrayKey& key, std::vector<std::string> value);
-void Write(const keys::Vector3Key& key, eng::StoredVector3 value);
+void Write(const keys::Vector3Key& key, eng::Vector3 value);
 
 }  // namespace fk

@@ -24,7 +24,7 @@ TEST(StoredKeys, AnEmptyStoreReadsTheTableDefaults) {
   EXPECT_EQ(fk::Read(fk::keys::kLocalization), "English");
   EXPECT_FALSE(fk::Read(fk::keys::kSubtitles));
   EXPECT_TRUE(fk::Read(fk::keys::kLevelNames).empty());
-  EXPECT_EQ(fk::Read(fk::keys::kCowboyHat), (eng::StoredVector3{0.7f, 0.5f, 0}));
+  EXPECT_EQ(fk::Read(fk::keys::kCowboyHat), (eng::Vector3{0.7f, 0.5f, 0}));
   EXPECT_EQ(fk::Read(fk::keys::kJoystickBinding[8]), "Button10");
   // A reader with its own default (the bonus room's "hard").
   EXPECT_EQ(fk::ReadOr(fk::keys::kGameMode, "hard"), "hard");
