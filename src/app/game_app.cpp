@@ -8,7 +8,10 @@
 
 #include "platform/backend/headless/headless_runner.h"
 #include "platform/backend/headless/platform_services.h"
+#include "menus/menus_components.h"
 #include "platform/core/engine.h"
+#include "play/play_components.h"
+#include "player/player_components.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/data_folder.h"
@@ -41,7 +44,10 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "fuzzlet: %s\n", e.what());
     return 1;
   }
-  eng::PlatformServices platform(engine, {dataFolder, std::move(*settings)});
+  eng::PlatformServices platform(engine, {dataFolder, std::move(*settings), nullptr});
+  RegisterPlayComponents();
+  RegisterPlayerComponents();
+  RegisterMenusComponents();
   // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
   eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
 

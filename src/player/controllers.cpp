@@ -2,6 +2,8 @@
 
 #include "common/stored_keys.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key_code.h"
 
 namespace fk {
 
@@ -15,9 +17,31 @@ constexpr std::string_view kJoystickPrefix = "Joystick";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The engine's input layer, unless a test put its own BindingInput in place.
+class EngineBindingInput final : public BindingInput {
+ public:
+  std::optional<int> KeyCodeFromName(std::string_view name) const override {
+    auto code = eng::KeyCodeFromName(name);
+    if (!code) return std::nullopt;
+    return static_cast<int>(*code);
+  }
+  float GetAxis(std::string_view axisName) const override { return eng::Input::GetAxisRaw(axisName); }
+  bool GetKeyDown(int keyCode) const override {
+    auto code = eng::KeyCodeFromInt(keyCode);
+    return code && eng::Input::GetKeyDown(*code);
+  }
+  bool GetKeyUp(int keyCode) const override {
+    auto code = eng::KeyCodeFromInt(keyCode);
+    return code && eng::Input::GetKeyUp(*code);
+  }
+};
+
 BindingInput* Input() {
   eng::Engine* engine = eng::Engine::CurrentOrNull();
-  return engine ? engine->GetService<BindingInput>() : nullptr;
+  if (engine == nullptr) return nullptr;
+  if (BindingInput* scripted = engine->GetService<BindingInput>()) return scripted;
+  static EngineBindingInput engineInput;
+  return engine->GetService<eng::InputSystem>() ? &engineInput : nullptr;
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ TEST(GameExecutable, PlaysAnInputScriptAndRefusesABadOneNamingTheLine) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(GameExecutable, APlaySceneOfFixtureSegmentsAssemblesItsRun) {
+  RunResult r = RunGame("--headless --frames 10 --seed 5 --scene fixture_segmentRun");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Health = 5"), std::string::npos) << r.output;
+}
+
 TEST(GameExecutable, ABadOptionExitsNonZero) {
   RunResult r = RunGame("--bogus");
   EXPECT_EQ(r.status, 2);

@@ -1,5 +1,9 @@
 #include "platform/backend/headless/platform_services.h"
 
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_system.h"
 #include "platform/input/input_system.h"
@@ -7,6 +11,7 @@
 #include "platform/render/render_system.h"
 #include "platform/store/store_module.h"
 #include "platform/system/headless_system.h"
+#include "platform/tween/tween.h"
 
 namespace eng {
 
@@ -25,12 +30,17 @@ PlatformServices::PlatformServices(Engine& engine, Options options) {
   engine.SetService(http_.get());
   stores_ = std::make_unique<StoreModule>(options.dataFolder);
   engine.AddModule(stores_.get(), kStoreOrder);
+  tweens_ = std::make_unique<TweenModule>(engine);
+  audio_ = std::make_unique<AudioSystem>(engine, std::move(options.audio));
   auto system = std::make_unique<HeadlessSystem>(std::move(options.settings), options.dataFolder);
   system->MakeCurrent();
   system_ = std::move(system);
 }
 
 PlatformServices::~PlatformServices() {
+  // Tweens and audio first: their callbacks and voices may refer to anything below.
+  audio_.reset();
+  tweens_.reset();
   Engine* engine = Engine::CurrentOrNull();
   if (engine) {
     engine->RemoveModule(stores_.get());
@@ -42,6 +52,8 @@ PlatformServices::~PlatformServices() {
 void PlatformServices::RegisterComponents() {
   RegisterRenderComponents();
   RegisterHudComponents();
+  RegisterAnimComponents();
+  RegisterAudioComponents();
 }
 
 }  // namespace eng

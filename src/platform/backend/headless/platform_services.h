@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/audio/audio_backend.h"
 #include "platform/system/settings.h"
 
 namespace eng {
@@ -20,12 +21,16 @@ class RenderSystem;
 class HttpClient;
 class StoreModule;
 class SystemServices;
+class TweenModule;
+class AudioSystem;
+class AudioBackend;
 
 class PlatformServices {
  public:
   struct Options {
     std::filesystem::path dataFolder;  // where the stores live (already prepared)
     Settings settings;
+    std::unique_ptr<AudioBackend> audio;  // null: the headless backend
   };
 
   PlatformServices(Engine& engine, Options options);
@@ -39,6 +44,8 @@ class PlatformServices {
   HttpClient& Http() { return *http_; }
   StoreModule& Stores() { return *stores_; }
   SystemServices& System() { return *system_; }
+  TweenModule& Tweens() { return *tweens_; }
+  AudioSystem& Audio() { return *audio_; }
 
   // Registers the scene components of every engine module, so scene data can name them.
   static void RegisterComponents();
@@ -50,6 +57,8 @@ class PlatformServices {
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<StoreModule> stores_;
   std::unique_ptr<SystemServices> system_;
+  std::unique_ptr<TweenModule> tweens_;
+  std::unique_ptr<AudioSystem> audio_;
 };
 
 }  // namespace eng
