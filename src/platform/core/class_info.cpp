@@ -24,10 +24,10 @@ void ClassInfo::AddField(FieldInfo field) {
 }
 
 void ClassInfo::AddMethod(MethodInfo method) {
-  Name name(method.name);
+  Name id(method.name);
   auto owned = std::make_unique<MethodInfo>(std::move(method));
-  if (methodsById_.size() <= name.Id()) methodsById_.resize(name.Id() + 1, nullptr);
-  methodsById_[name.Id()] = owned.get();
+  if (methodsById_.size() <= id.Id()) methodsById_.resize(id.Id() + 1, nullptr);
+  methodsById_[id.Id()] = owned.get();
   methods_.push_back(std::move(owned));
 }
 

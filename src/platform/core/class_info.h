@@ -43,7 +43,10 @@ enum class CallResult { Called, WrongArgument };
 struct MethodInfo {
   std::string name;
   std::string parameterType;  // "" for none
-  std::function<CallResult(Component&, const Arg&)> call;
+  // A plain function and the member pointer it calls: no allocation, one indirect call.
+  CallResult (*thunk)(const unsigned char* method, Component&, const Arg&) = nullptr;
+  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+  CallResult Call(Component& c, const Arg& arg) const { return thunk(method, c, arg); }
 };
 
 enum HookFlags : unsigned {

@@ -10,6 +10,7 @@
 //
 // and the module registers it once with eng::RegisterComponent<Lamp>().
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class Component {
   Component() = default;
   virtual ~Component() = default;
   Component& operator=(const Component&) = delete;
+
+  // Components come from per-size pools so that a pass over them touches memory in order.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   virtual const ClassInfo& GetClass() const = 0;
   // A copy of this component's field values (for template copies), not yet attached.
@@ -98,6 +103,7 @@ class Component {
   friend class Engine;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  const ClassInfo* class_ = nullptr;  // GetClass(), cached for the engine's hot paths
   SlotId id_;
   bool enabled_ = true;
   bool created_ = false;
@@ -156,17 +162,21 @@ class ClassBuilder {
     MethodInfo info;
     info.name = name;
     if constexpr (!std::is_void_v<P>) info.parameterType = ArgTraits<P>::TypeName();
-    info.call = [method](Component& c, const Arg& arg) -> CallResult {
+    static_assert(sizeof(M) <= sizeof(info.method), "member pointers fit the method slot");
+    std::memcpy(info.method, &method, sizeof(M));
+    info.thunk = [](const unsigned char* stored, Component& c, const Arg& arg) -> CallResult {
+      M fn;
+      std::memcpy(&fn, stored, sizeof(M));
       auto& self = static_cast<T&>(c);
       if constexpr (std::is_void_v<P>) {
-        if constexpr (std::is_same_v<R, Routine>) c.StartRoutine((self.*method)());
-        else (self.*method)();
+        if constexpr (std::is_same_v<R, Routine>) c.StartRoutine((self.*fn)());
+        else (self.*fn)();
       } else {
         bool ok = true;
         P value = ArgTraits<P>::From(arg, ok);
         if (!ok) return CallResult::WrongArgument;
-        if constexpr (std::is_same_v<R, Routine>) c.StartRoutine((self.*method)(std::move(value)));
-        else (self.*method)(std::move(value));
+        if constexpr (std::is_same_v<R, Routine>) c.StartRoutine((self.*fn)(std::move(value)));
+        else (self.*fn)(std::move(value));
       }
       return CallResult::Called;
     };

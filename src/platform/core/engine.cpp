@@ -259,7 +259,7 @@ void Engine::RefreshHookLists() {
   }
   for (Component* c : listAdditions_) {
     if (!c->live_ || c->destroyed_) continue;
-    const unsigned hooks = c->GetClass().hooks;
+    const unsigned hooks = c->class_->hooks;
     auto add = [c](std::vector<Component*>& list, unsigned bit, unsigned has) {
       if ((has & bit) && !(c->listed_ & bit)) {
         c->listed_ |= bit;
@@ -477,6 +477,7 @@ SceneObject* Engine::CopyTree(const SceneObject* source, SceneObject* parent, bo
     for (const auto& c : from->components_) {
       Component* clone = c->CloneComponent();
       clone->object_ = o;
+      clone->class_ = c->class_;
       clone->id_ = RegisterComponent(clone);
       o->components_.emplace_back(clone);
       componentMap[c->id_] = clone->id_;
@@ -524,16 +525,28 @@ SceneObject* Engine::CopyTree(const SceneObject* source, SceneObject* parent, bo
 // ---- messages ----------------------------------------------------------------------------
 
 void Engine::DeliverTo(SceneObject& object, Name method, const Arg& arg, bool& received) {
-  std::vector<SlotId> ids;
-  ids.reserve(object.components_.size());
-  for (auto& c : object.components_) ids.push_back(c->id_);
-  for (SlotId id : ids) {
-    Component* c = ComponentAt(id);
+  // Snapshot the receivers, then re-check each before its call: handlers may add, remove or
+  // destroy components while the delivery runs.
+  const size_t n = object.components_.size();
+  if (n == 0) return;
+  SlotId inlineIds[4];
+  std::vector<SlotId> heapIds;
+  SlotId* ids = inlineIds;
+  if (n > std::size(inlineIds)) {
+    heapIds.resize(n);
+    ids = heapIds.data();
+  }
+  size_t count = 0;
+  for (auto& c : object.components_) {
+    if (c->class_->FindMethod(method)) ids[count++] = c->id_;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = ComponentAt(ids[i]);
     if (c == nullptr || !c->object_->activeInHierarchy_) continue;
-    const MethodInfo* m = c->GetClass().FindMethod(method);
+    const MethodInfo* m = c->class_->FindMethod(method);
     if (m == nullptr) continue;
     received = true;
-    if (m->call(*c, arg) == CallResult::WrongArgument) {
+    if (m->Call(*c, arg) == CallResult::WrongArgument) {
       Log::Error("message \"" + method.Text() + "\" to \"" + object.name_ + "\": wrong argument type " +
                  ArgTypeName(arg) + " (expects " + m->parameterType + ")");
     }
@@ -548,30 +561,50 @@ void Engine::SendMessage(SceneObject& target, Name method, const Arg& arg, SendO
   }
 }
 
-void Engine::BroadcastMessage(SceneObject& target, Name method, const Arg& arg, SendOptions options) {
-  std::vector<SlotId> ids;
-  std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
-    if (!o->activeInHierarchy_) return;
-    ids.push_back(o->id_);
-    for (SceneObject* c : o->children_) collect(c);
-  };
-  collect(&target);
-  bool received = false;
-  for (SlotId id : ids) {
-    if (SceneObject* o = ObjectAt(id); o && o->activeInHierarchy_) DeliverTo(*o, method, arg, received);
+std::vector<Engine::Receiver>& Engine::ScratchReceivers() {
+  if (scratch_.size() <= messageDepth_) scratch_.resize(messageDepth_ + 1);
+  std::vector<Receiver>& list = scratch_[messageDepth_];
+  list.clear();
+  return list;
+}
+
+void Engine::DeliverToAll(Name method, const Arg& arg, bool& received) {
+  // The list sits in a per-depth scratch buffer so that nested messages keep their own.
+  const size_t depth = messageDepth_++;
+  for (size_t i = 0; i < scratch_[depth].size(); ++i) {
+    const Receiver r = scratch_[depth][i];
+    if (ObjectAt(r.id) == r.object && r.object->activeInHierarchy_) DeliverTo(*r.object, method, arg, received);
   }
+  --messageDepth_;
+}
+
+void Engine::BroadcastMessage(SceneObject& target, Name method, const Arg& arg, SendOptions options) {
+  std::vector<Receiver>& list = ScratchReceivers();
+  if (target.activeInHierarchy_) {
+    // Depth-first, children in order, iteratively: the list itself is the work queue's output.
+    std::vector<SceneObject*>& stack = stack_;
+    stack.clear();
+    stack.push_back(&target);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy_) continue;
+      list.push_back({o, o->id_});
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
+  bool received = false;
+  DeliverToAll(method, arg, received);
   if (!received && options == SendOptions::RequireReceiver) {
     Log::Error("message \"" + method.Text() + "\" has no receiver on \"" + target.name_ + "\"");
   }
 }
 
 void Engine::SendMessageUpwards(SceneObject& target, Name method, const Arg& arg, SendOptions options) {
-  std::vector<SlotId> ids;
-  for (SceneObject* o = &target; o; o = o->parent_) ids.push_back(o->id_);
+  std::vector<Receiver>& list = ScratchReceivers();
+  for (SceneObject* o = &target; o; o = o->parent_) list.push_back({o, o->id_});
   bool received = false;
-  for (SlotId id : ids) {
-    if (SceneObject* o = ObjectAt(id); o && o->activeInHierarchy_) DeliverTo(*o, method, arg, received);
-  }
+  DeliverToAll(method, arg, received);
   if (!received && options == SendOptions::RequireReceiver) {
     Log::Error("message \"" + method.Text() + "\" has no receiver on \"" + target.name_ + "\"");
   }

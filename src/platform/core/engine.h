@@ -214,7 +214,13 @@ class Engine {
   void RefreshHookLists();
   void FreeDestroyed();
   void DestroyNow(SceneObject* object);
+  struct Receiver {
+    SceneObject* object;
+    SlotId id;
+  };
   void DeliverTo(SceneObject& object, Name method, const Arg& arg, bool& received);
+  void DeliverToAll(Name method, const Arg& arg, bool& received);
+  std::vector<Receiver>& ScratchReceivers();
 
   void ResumeRoutine(uint32_t index);
   void FinishRoutine(uint32_t index);
@@ -263,6 +269,9 @@ class Engine {
   uint64_t delayedOrder_ = 0;
 
   std::multimap<int, EngineModule*> modules_;
+  std::vector<std::vector<Receiver>> scratch_;  // receiver lists of nested messages, by depth
+  std::vector<SceneObject*> stack_;
+  size_t messageDepth_ = 0;
 
   int64_t gameMicros_ = 0, deltaMicros_ = 0, physicsMicros_ = 0;
   int64_t unscaledMicros_ = 0, unscaledDeltaMicros_ = 0, realMicros_ = 0;

@@ -40,7 +40,7 @@ class FileBuilder final : public LoadContext {
       // Parse again with exceptions for the position of the fault.
       try {
         [[maybe_unused]] json probe = json::parse(text.begin(), text.end(), nullptr, true, true);
-      } catch (const json::parse_error& e) {
+      } catch (const json::exception& e) {
         return label_ + ": not valid scene data: " + e.what();
       }
       return label_ + ": not valid scene data";

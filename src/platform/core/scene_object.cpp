@@ -115,6 +115,7 @@ Component* SceneObject::AddComponent(const ClassInfo& cls) {
   if (destroyed_) return nullptr;
   Component* c = cls.create();
   c->object_ = this;
+  c->class_ = &cls;
   c->id_ = engine_->RegisterComponent(c);
   components_.emplace_back(c);
   if (activeInHierarchy_) {
