@@ -3,10 +3,13 @@
 set -euo pipefail
 dir=${1:?build folder}
 seconds=${2:-20}
-shopt -s nullglob
 status=0
-for target in "$dir"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+targets=$(find "$dir/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort)
+if [ -z "$targets" ]; then
+  echo "fuzz: no fuzz targets under $dir/fuzz" >&2
+  exit 1
+fi
+for target in $targets; do
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
   mkdir -p "$dir/corpus/$name"

@@ -8,7 +8,7 @@ packages=(
   g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libbox2d-dev libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libbox2d-dev libsodium-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   fonts-dejavu-core xvfb xauth
 )
 

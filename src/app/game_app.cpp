@@ -3,10 +3,18 @@
 #include <chrono>
 #include <cstdio>
 
+#include <exception>
+#include <memory>
+
 #include "platform/backend/headless/headless_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/net/http_client.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/store_module.h"
+#include "platform/system/headless_system.h"
+#include "platform/system/settings.h"
 
 namespace fk {
 namespace {
@@ -23,6 +31,25 @@ int RunGame(const Options& options) {
   eng::EngineConfig config;
   if (!options.assetsDir.empty()) config.assetsDir = options.assetsDir;
   eng::Engine engine(config);
+
+  // Settings and the data folder come first: a game that cannot keep its saves must not start.
+  std::unique_ptr<eng::Settings> settings;
+  std::filesystem::path dataFolder;
+  try {
+    settings = std::make_unique<eng::Settings>(eng::Settings::Load(
+        options.settingsFile.empty() ? eng::DefaultSettingsFile() : std::filesystem::path(options.settingsFile)));
+    dataFolder = eng::PrepareDataFolder(options.dataDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fuzzlet: %s\n", e.what());
+    return 1;
+  }
+  eng::StoreModule stores(dataFolder);
+  engine.AddModule(&stores, 1000);  // last at the end of a frame, so it sees every change
+  eng::HttpClient http;
+  engine.AddModule(&http, 0);
+  engine.SetService(&http);
+  eng::HeadlessSystem system(*settings, dataFolder);
+  system.MakeCurrent();
   eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
 
   std::string scene = options.scene;
