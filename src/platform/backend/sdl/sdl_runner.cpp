@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/audio/audio_system.h"
@@ -59,6 +60,15 @@ std::string SdlRunner::Start(const std::string& scene) {
     SDL_Quit();
     return "cannot open the game window: no display is available (" + why +
            "). Run with --headless to play without a window.";
+  }
+  // SDL falls back to drivers that draw nowhere when it finds no display; a player would see
+  // nothing, so that counts as no display unless asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && (asked == nullptr || driver != asked)) {
+    SDL_Quit();
+    return "cannot open the game window: no display is available (set DISPLAY or WAYLAND_DISPLAY, or play on a "
+           "desktop). Run with --headless to play without a window.";
   }
   sdlStarted_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
