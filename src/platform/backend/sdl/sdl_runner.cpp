@@ -54,7 +54,15 @@ SdlRunner::~SdlRunner() {
 }
 
 std::string SdlRunner::Start(const std::string& scene) {
-  if (window_ != nullptr) return "the game window is already open";
+  if (std::string error = Open(); !error.empty()) return error;
+  std::string error = engine_.LoadSceneNow(scene);
+  if (!error.empty()) return error;
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return {};
+}
+
+std::string SdlRunner::Open() {
+  if (window_ != nullptr) return {};
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = SDL_GetError();
     SDL_Quit();
@@ -131,9 +139,6 @@ std::string SdlRunner::Start(const std::string& scene) {
   }
   UpdateSize();
   SDL_StartTextInput();
-
-  std::string error = engine_.LoadSceneNow(scene);
-  if (!error.empty()) return error;
   lastCounter_ = SDL_GetPerformanceCounter();
   return {};
 }

@@ -64,6 +64,9 @@ class SdlRunner {
   // Opens the window and loads the scene; returns an error text on failure. Without a display
   // the text says so and points to --headless.
   std::string Start(const std::string& scene);
+  // Start without a scene: the window, the modules and the backends (for scenes built in
+  // code). Opening an open runner does nothing.
+  std::string Open();
   // Runs frames until the game quits or the window closes, or `maxFrames` frames when above 0.
   // Returns the frames run.
   int Run(int maxFrames = 0);
