@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "platform/backend/headless/headless_runner.h"
+#ifdef FK_HAVE_SDL
+#include "platform/backend/sdl/sdl_runner.h"
+#endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -64,10 +67,35 @@ int RunGame(const Options& options) {
   }
 
   if (!options.headless) {
-    std::fprintf(stderr,
-                 "fuzzlet: the game window is not part of this build yet; run with --headless "
-                 "(see --help)\n");
+#ifdef FK_HAVE_SDL
+    eng::SdlRunnerOptions window;
+    window.width = settings->WindowWidth();
+    window.height = settings->WindowHeight();
+    window.fullScreen = settings->FullScreen();
+    window.screenshotFile = options.screenshotFile;
+    window.screenshotFrame = options.screenshotFrame;
+    window.screenshotFolder = dataFolder / "screenshots";
+    window.settings = *settings;
+    window.dataFolder = dataFolder;
+    eng::SdlRunner runner(engine, window);
+    if (std::string error = runner.Start(scene); !error.empty()) {
+      std::fprintf(stderr, "fuzzlet: %s\n", error.c_str());
+      return 1;
+    }
+    // With --screenshot the run ends once the picture is written.
+    runner.Run(options.screenshotFile.empty() ? 0 : options.screenshotFrame);
+    engine.Quit();
+    if (!options.screenshotFile.empty() && !runner.ScreenshotWritten()) {
+      std::fprintf(stderr, "fuzzlet: %s\n",
+                   runner.ScreenshotError().empty() ? "the game ended before the screenshot frame"
+                                                    : runner.ScreenshotError().c_str());
+      return 1;
+    }
+    return 0;
+#else
+    std::fprintf(stderr, "fuzzlet: this build has no game window (built without SDL2); run with --headless\n");
     return 1;
+#endif
   }
 
   eng::HeadlessRunner runner(engine);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/wait.h>
+
 #include "platform/backend/sdl/sdl_runner.h"
 #include "platform/backend/sdl/sdl_system.h"
 #include "platform/core/engine.h"
@@ -258,3 +260,60 @@ TEST(SdlNoDisplayTest, StartSaysThereIsNoDisplayAndPointsToHeadless) {
 }
 
 }  // namespace
+
+#ifdef FK_GAME_EXE
+namespace {
+
+struct GameRun {
+  int status = -1;
+  std::string output;
+};
+
+GameRun RunGameExe(const std::string& args) {
+  GameRun r;
+  const std::string command = std::string(FK_GAME_EXE) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(GameWindow, PlayCommandOpensTheWindowAndWritesTheScreenshot) {
+  eng::testing::XvfbDisplay xvfb;
+  bool missing = false;
+  const std::string error = xvfb.Start(1280, 720, missing);
+  if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
+  ASSERT_EQ(error, "");
+  const std::filesystem::path folder = eng::testing::FreshFolder("fk-sdl-game");
+  const std::filesystem::path shot = folder / "game.png";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  GameRun r = RunGameExe("--data-dir " + (folder / "data").string() + " --settings " + (folder / "none.conf").string() +
+                         " --screenshot " + shot.string() + " --screenshot-frame 20");
+  EXPECT_EQ(r.status, 0) << r.output;
+  eng::testing::Image image;
+  ASSERT_TRUE(eng::testing::LoadPng(shot, image)) << r.output;
+  EXPECT_EQ(image.width, 1280) << "the settings' default window";
+  EXPECT_EQ(image.height, 720);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+TEST(GameWindow, PlayCommandWithoutADisplaySaysSoAndSuggestsHeadless) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  const std::filesystem::path folder = eng::testing::FreshFolder("fk-sdl-game");
+  GameRun r = RunGameExe("--data-dir " + (folder / "data").string() + " --settings " + (folder / "none.conf").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace
+#endif
