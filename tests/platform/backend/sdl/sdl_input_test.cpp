@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/backend/sdl/sdl_input_backend.h"
 
 namespace {
@@ -128,6 +130,88 @@ TEST(SdlInputBackendTest, MouseAndTouchesUseScreenPixelsFromTheBottomLeft) {
   EXPECT_EQ(frame.touches[1].phase, eng::TouchPhase::Ended);
   backend.Sample(6, frame);
   EXPECT_EQ(frame.touches.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A game controller made by SDL itself, so the mapping runs without hardware.
+class VirtualPadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+    backend = std::make_unique<SdlInputBackend>();
+    joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+  }
+  void TearDown() override {
+    backend.reset();
+    if (joystick) SDL_JoystickClose(joystick);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    SDL_Quit();
+  }
+  // Lets SDL turn the joystick's state into controller events, and hands them over.
+  eng::RawInputFrame Frame() {
+    SDL_JoystickUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) backend->HandleEvent(e);
+    eng::RawInputFrame frame;
+    backend->Sample(++count, frame);
+    return frame;
+  }
+  int index = -1;
+  int64_t count = 0;
+  SDL_Joystick* joystick = nullptr;
+  std::unique_ptr<SdlInputBackend> backend;
+};
+
+TEST_F(VirtualPadTest, SticksTriggersAndButtonsLandOnTheNamedAxesAndJoystickButtons) {
+  Frame();
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 16384);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+  eng::RawInputFrame f = Frame();
+  EXPECT_FLOAT_EQ(f.axes[0], 1) << "Axis01: left stick x";
+  EXPECT_FLOAT_EQ(f.axes[1], -1) << "Axis02: left stick y, up is negative";
+  EXPECT_NEAR(f.axes[3], 0.5f, 1e-3) << "Axis04: right stick x";
+  EXPECT_FLOAT_EQ(f.axes[9], 1) << "Axis10: right trigger";
+  EXPECT_FLOAT_EQ(f.axes[2], 1) << "Axis03: triggers together";
+  EXPECT_FLOAT_EQ(f.axes[5], -1) << "Axis06: d-pad x";
+  EXPECT_TRUE(f.pressed[Bit(eng::JoystickButton(0))]) << "A";
+  EXPECT_TRUE(f.held[Bit(eng::JoystickButton(10))]) << "start is the menu button";
+  EXPECT_TRUE(f.held[Bit(eng::JoystickButton(13))]) << "d-pad left";
+  EXPECT_FALSE(f.held[Bit(eng::JoystickButton(1))]);
+
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+  f = Frame();
+  EXPECT_TRUE(f.released[Bit(eng::JoystickButton(0))]);
+  EXPECT_FALSE(f.held[Bit(eng::JoystickButton(0))]);
+
+  // Unplugged: nothing stays pushed or held.
+  backend->HandleEvent([&] {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = SDL_JoystickInstanceID(joystick);
+    return e;
+  }());
+  eng::RawInputFrame after;
+  backend->Sample(++count, after);
+  EXPECT_FLOAT_EQ(after.axes[0], 0);
+  EXPECT_FALSE(after.held[Bit(eng::JoystickButton(10))]);
 }
 
 }  // namespace

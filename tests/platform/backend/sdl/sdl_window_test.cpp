@@ -291,6 +291,9 @@ TEST(GameWindow, PlayCommandOpensTheWindowAndWritesTheScreenshot) {
   const std::filesystem::path folder = eng::testing::FreshFolder("fk-sdl-game");
   const std::filesystem::path shot = folder / "game.png";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The game's own process does not pin the X and GL client libraries the way this test does
+  // (see sanitizer_support.cpp), so a sanitizer build would report their allocations at exit.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   GameRun r = RunGameExe("--data-dir " + (folder / "data").string() + " --settings " + (folder / "none.conf").string() +
                          " --screenshot " + shot.string() + " --screenshot-frame 20");
   EXPECT_EQ(r.status, 0) << r.output;
