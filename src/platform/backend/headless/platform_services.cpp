@@ -31,7 +31,7 @@ PlatformServices::PlatformServices(Engine& engine, Options options) {
   stores_ = std::make_unique<StoreModule>(options.dataFolder);
   engine.AddModule(stores_.get(), kStoreOrder);
   tweens_ = std::make_unique<TweenModule>(engine);
-  audio_ = std::make_unique<AudioSystem>(engine, std::move(options.audio));
+  if (options.audioModule) audio_ = std::make_unique<AudioSystem>(engine, std::move(options.audio));
   auto system = std::make_unique<HeadlessSystem>(std::move(options.settings), options.dataFolder);
   system->MakeCurrent();
   system_ = std::move(system);

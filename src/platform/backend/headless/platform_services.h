@@ -31,6 +31,7 @@ class PlatformServices {
     std::filesystem::path dataFolder;  // where the stores live (already prepared)
     Settings settings;
     std::unique_ptr<AudioBackend> audio;  // null: the headless backend
+    bool audioModule = true;              // false: whoever runs the window installs audio
   };
 
   PlatformServices(Engine& engine, Options options);
@@ -45,7 +46,7 @@ class PlatformServices {
   StoreModule& Stores() { return *stores_; }
   SystemServices& System() { return *system_; }
   TweenModule& Tweens() { return *tweens_; }
-  AudioSystem& Audio() { return *audio_; }
+  AudioSystem* Audio() { return audio_.get(); }
 
   // Registers the scene components of every engine module, so scene data can name them.
   static void RegisterComponents();
