@@ -16,6 +16,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/physics/tile_outline.h"
+#include "platform/render/tilemap.h"
 
 namespace eng::test {
 namespace {
@@ -264,6 +265,57 @@ TEST(LayerTable, TheProjectTableLoads) {
   EXPECT_EQ(t.LoadFile(std::string(FK_ASSETS_DIR) + "/physics/layers.json"), "");
   EXPECT_EQ(t.NameToLayer("Ground"), 8);
   EXPECT_EQ(t.LoadFile("/nonexistent/layers.json"), "/nonexistent/layers.json: cannot be read");
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// Removes the tile it hits, as a breakout ball does: the cell holding p - 0.01 n.
+class TileBreaker : public Component {
+  FK_COMPONENT(TileBreaker)
+ public:
+  Tilemap* tilemap = nullptr;
+  std::vector<Vector3Int> removed;
+  void OnCollisionEnter(const Collision& c) override {
+    if (&c.collider->Object() != &tilemap->Object()) return;
+    for (const ContactPoint& p : c.contacts) {
+      const Vector3Int cell = tilemap->WorldToCell(p.point - p.normal * 0.01f);
+      removed.push_back(cell);
+      tilemap->SetTile(cell, "");
+    }
+  }
+};
+void TileBreaker::Describe(ClassBuilder<TileBreaker>&) {}
+
+TEST(CompositeCollider, FollowsTheTilemapOnItsMirroredObject) {
+  TestWorld w;
+  w.physics.SetGravity({0, -9.81f});
+  SceneObject* segment = w.engine.CreateObject("Segment");
+  SceneObject* ground = w.engine.CreateObject("Ground", segment);
+  auto* tilemap = ground->AddComponent<Tilemap>();
+  for (int x = 1; x <= 6; ++x) tilemap->SetTile({x, 0}, "rock");
+  ground->AddComponent<CompositeCollider>();
+  segment->GetTransform().SetLocalScale({-1, 1, 1});  // tiles now cover x -7..-1
+
+  SceneObject* ball = w.engine.CreateObject("Ball");
+  ball->GetTransform().SetPosition({-3.5f, 3, 0});
+  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<CircleCollider>()->radius = 0.4f;
+  auto* breaker = ball->AddComponent<TileBreaker>();
+  breaker->tilemap = tilemap;
+  w.Step(60);
+  // The ball landed on the tile under it (cell 3 mirrored to x -4..-3) and broke it.
+  ASSERT_EQ(breaker->removed.size(), 1u);
+  EXPECT_EQ(breaker->removed[0], (Vector3Int{3, 0, 0}));
+  EXPECT_FALSE(tilemap->HasTile({3, 0}));
+  // The rebuilt outline has a gap there: the ball falls through it.
+  w.Step(60);
+  EXPECT_LT(ball->GetTransform().Position().y, -2.0f);
+  EXPECT_TRUE(Physics::Raycast({-5.5f, 5}, {0, -1}));
+  EXPECT_FALSE(Physics::Raycast({-3.5f, 5}, {0, -1}, kInfiniteDistance, kAllLayers, ball->GetComponent<Collider>()));
 }
 
 }  // namespace
