@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <box2d/box2d.h>
@@ -20,10 +21,8 @@ void ShapeHasher::Add(float v) {
 }
 
 void ShapeHasher::Add(uint64_t v) {
-  for (int i = 0; i < 8; ++i) {
-    h_ ^= (v >> (i * 8)) & 0xffu;
-    h_ *= 1099511628211ull;
-  }
+  h_ = (h_ ^ v) * 0x9e3779b97f4a7c15ull;
+  h_ ^= h_ >> 29;
 }
 
 void ShapeHasher::Add(const std::vector<Vector2>& points) {
@@ -48,18 +47,16 @@ Collider::~Collider() {
 Bounds2D Collider::Bounds() const {
   const Vector2 at = Position();
   if (state_.fixtures.empty()) return {at, at};
-  b2AABB all;
-  bool first = true;
+  Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (const b2Fixture* f : state_.fixtures) {
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
-      if (first) all = box;
-      else all.Combine(box);
-      first = false;
+      lo = {std::min(lo.x, box.lowerBound.x), std::min(lo.y, box.lowerBound.y)};
+      hi = {std::max(hi.x, box.upperBound.x), std::max(hi.y, box.upperBound.y)};
     }
   }
-  return {{all.lowerBound.x, all.lowerBound.y}, {all.upperBound.x, all.upperBound.y}};
+  return {lo, hi};
 }
 
 bool Collider::OverlapPoint(Vector2 worldPoint) const {

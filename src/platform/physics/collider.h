@@ -16,6 +16,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2FixtureProxy;
 
 namespace eng {
 
@@ -87,6 +88,14 @@ class ShapeHasher {
 };
 
 namespace detail {
+// The static shapes near one moving child, found with some room to spare so that the next
+// steps can reuse them while the child stays inside that room and no static shape changed.
+struct NearbyStatics {
+  float lo[2] = {0, 0}, hi[2] = {0, 0};
+  uint64_t epoch = 0;  // 0: never filled
+  std::vector<b2FixtureProxy*> proxies;
+};
+
 // Runtime link into the physics world. Never copied: a template copy starts detached.
 struct ColliderState {
   ColliderState() = default;
@@ -108,6 +117,7 @@ struct ColliderState {
   bool movedLogged = false;  // "moved without a body" was logged
   bool settled = false;      // has been through a step: later moves are moves
   Affine2 placed;            // object-local to world at the last sync
+  std::vector<NearbyStatics> nearby;  // per fixture child, while the collider moves
 };
 }  // namespace detail
 

@@ -43,10 +43,48 @@ bool Live(const Collider& c, const PhysicsWorld* world) {
   return c.State().world == world && c.IsActiveAndEnabled() && !c.IsDestroyed();
 }
 
-// The rigid frame of a transform: world position and the rotation about z.
-Affine2 PoseOf(const Transform& t) {
-  const Vector3 p = t.Position();
-  return Affine2::Rigid({p.x, p.y}, t.Rotation().EulerAngles().z * kDegToRad);
+// Where a transform lands in the world: its 2D affine map and its rigid pose (position and
+// the rotation about z). Worked out in 2D when the chain turns only about z, as the game's
+// objects do; otherwise from the full matrices.
+struct Placement {
+  Affine2 world;
+  Vector2 position;
+  float angle = 0;  // radians
+  Affine2 Pose() const { return Affine2::Rigid(position, angle); }
+};
+
+Placement PlacementOf(const Transform& t) {
+  Placement out;
+  Affine2 m;
+  float degrees = 0;
+  bool planar = true;
+  for (const SceneObject* o = &t.Object(); o; o = o->Parent()) {
+    const Transform& tr = o->GetTransform();
+    const Vector3 e = tr.LocalEulerAngles();
+    if (e.x != 0 || e.y != 0) {
+      planar = false;
+      break;
+    }
+    const Vector3 sc = tr.LocalScale();
+    const Vector3 p = tr.LocalPosition();
+    Affine2 local{sc.x, 0, 0, sc.y, p.x, p.y};
+    if (e.z != 0) {
+      const float r = e.z * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+      local = {cs * sc.x, sn * sc.x, -sn * sc.y, cs * sc.y, p.x, p.y};
+    }
+    m = local * m;
+    degrees += e.z;
+  }
+  if (planar) {
+    out.world = m;
+    out.position = {m.tx, m.ty};
+    out.angle = math::NormalizeAngle(degrees) * kDegToRad;
+  } else {
+    out.world = Affine2::FromMatrix(t.LocalToWorld());
+    out.position = t.Position().XY();
+    out.angle = t.Rotation().EulerAngles().z * kDegToRad;
+  }
+  return out;
 }
 
 // A shape's distance proxy without Box2D's polygon skin, so that queries and trigger tests
@@ -280,10 +318,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   st.index = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
   const Transform& t = rb.GetTransform();
-  const Vector3 p = t.Position();
+  const Placement placed = PlacementOf(t);
   b2BodyDef def;
-  def.position = {p.x, p.y};
-  def.angle = t.Rotation().EulerAngles().z * kDegToRad;
+  def.position = ToB2(placed.position);
+  def.angle = placed.angle;
   if (!def.position.IsValid() || !std::isfinite(def.angle)) {
     def.position.SetZero();
     def.angle = 0;
@@ -331,6 +369,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
                                                                : b2_staticBody;
   if (body->GetType() != type) {
     body->SetType(type);
+    ++staticEpoch_;
     bodiesChanged_ = true;  // the static rule of its colliders' contacts changed
   }
   st.appliedType = rb.bodyType;
@@ -387,16 +426,21 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   const uint64_t v = t.Version();
   if (v == st.version) return;
   st.version = v;
-  const Vector3 p = t.Position();
-  const float angle = t.Rotation().EulerAngles().z * kDegToRad;
-  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+  const Placement placed = PlacementOf(t);
+  const Vector2 pos = placed.position;
+  const float angle = placed.angle;
+  if (rb.bodyType == BodyType::Static) ++staticEpoch_;
+  if (!Finite(pos) || !std::isfinite(angle)) {
     Log::Error("physics: the body of \"" + rb.Object().GetName() + "\" has a position that is not a number; not moved");
     return;
   }
-  const Vector2 pos{p.x, p.y};
   if (pos == st.syncedPosition && angle == st.syncedAngle) return;
   st.body->SetTransform(ToB2(pos), angle);
-  st.body->SetAwake(true);
+  // Box2D needs a moved kinematic body awake only where it pushes dynamic bodies (our own
+  // pass finds the contacts); waking every moved trigger would cost an island each.
+  if (rb.bodyType == BodyType::Dynamic || (rb.bodyType == BodyType::Kinematic && st.body->GetContactList())) {
+    st.body->SetAwake(true);
+  }
   st.syncedPosition = pos;
   st.syncedAngle = angle;
 }
@@ -410,9 +454,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const bool moved = st.built && version != st.version;
   st.version = version;
 
-  const Affine2 world = Affine2::FromMatrix(t.LocalToWorld());
+  const Placement placed = PlacementOf(t);
+  const Affine2& world = placed.world;
   Rigidbody* rb = st.rigidbody;
-  const Affine2 pose = rb ? PoseOf(rb->GetTransform()) : PoseOf(t);
+  const Affine2 pose = rb && &rb->Object() != &c.Object() ? PlacementOf(rb->GetTransform()).Pose() : placed.Pose();
   const Affine2 relative = pose.InverseRigid() * world;
 
   // A change of scale or mirror reshapes static geometry in place; a move loses contacts.
@@ -428,12 +473,14 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     RebuildFixtures(c, relative, pose, hash);
   } else if (!rb && st.body && pose.IsFinite()) {
     st.body->SetTransform({pose.tx, pose.ty}, std::atan2(pose.b, pose.a));
+    ++staticEpoch_;
   }
   st.built = true;
 }
 
 void PhysicsWorld::DestroyFixtures(Collider& c) {
   auto& st = c.State();
+  if (!st.fixtures.empty()) ++staticEpoch_;
   if (st.body) {
     for (b2Fixture* f : st.fixtures) st.body->DestroyFixture(f);
   }
@@ -443,6 +490,7 @@ void PhysicsWorld::DestroyFixtures(Collider& c) {
 void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const Affine2& pose, uint64_t hash) {
   auto& st = c.State();
   DestroyFixtures(c);
+  ++staticEpoch_;
   const bool wasRefused = st.refused && st.shapeHash == hash;
   st.shapeHash = hash;
   st.relative = relative;
@@ -543,51 +591,47 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
-// One moving collider's child against the broadphase.
-class PhysicsWorld::ContactQuery {
+// Collects the static shapes whose boxes overlap a query box.
+class PhysicsWorld::StaticCollector {
  public:
-  ContactQuery(PhysicsWorld& world, Collider& self, b2Fixture& fixture, int32 child)
-      : world_(world), self_(self), fixture_(fixture), child_(child) {}
-
+  StaticCollector(const b2BroadPhase& bp, std::vector<b2FixtureProxy*>& out) : bp_(bp), out_(out) {}
   bool QueryCallback(int32 proxyId) {
-    const b2BroadPhase& bp = world_.world_->GetContactManager().m_broadPhase;
-    auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
-    b2Fixture& of = *proxy->fixture;
-    Collider* other = ColliderOf(&of);
-    if (other == &self_) return true;
-    const auto& os = other->State();
-    const auto& ss = self_.State();
-    if (os.rigidbody != nullptr && os.rigidbody == ss.rigidbody) return true;  // one body
-    // Two moving colliders: the one with the lower serial finds the pair.
-    if (!IsStaticCollider(*other) && os.serial < ss.serial) return true;
-    if (!world_.layers_.Meets(self_.Object().GetLayer(), other->Object().GetLayer())) return true;
-    const bool trigger = self_.isTrigger || other->isTrigger;
-    if (trigger) {
-      auto it = world_.pairs_.find(PairKey(self_, *other));
-      if (it != world_.pairs_.end() && it->second.stamp == world_.stamp_) return true;
-      if (ExactOverlap(*fixture_.GetShape(), child_, fixture_.GetBody()->GetTransform(), *of.GetShape(),
-                       proxy->childIndex, of.GetBody()->GetTransform())) {
-        world_.Touch(self_, *other, true, nullptr, false);
-      }
-      return true;
-    }
-    b2WorldManifold wm;
-    int count = 0;
-    if (!CollideChildren(fixture_, child_, of, proxy->childIndex, wm, count)) return true;
-    auto& points = world_.scratchPoints_;
-    points.clear();
-    for (int i = 0; i < count; ++i) points.push_back({FromB2(wm.points[i]), FromB2(wm.normal), wm.separations[i]});
-    // Stored from the lower serial toward the higher one.
-    world_.Touch(self_, *other, false, &points, ss.serial > os.serial);
+    auto* proxy = static_cast<b2FixtureProxy*>(bp_.GetUserData(proxyId));
+    if (IsStaticCollider(*ColliderOf(proxy->fixture))) out_.push_back(proxy);
     return true;
   }
 
  private:
-  PhysicsWorld& world_;
-  Collider& self_;
-  b2Fixture& fixture_;
-  int32 child_;
+  const b2BroadPhase& bp_;
+  std::vector<b2FixtureProxy*>& out_;
 };
+
+void PhysicsWorld::TestPair(Collider& self, b2Fixture& fixture, int child, b2Fixture& of, int otherChild) {
+  Collider* other = ColliderOf(&of);
+  if (other == &self) return;
+  const auto& os = other->State();
+  const auto& ss = self.State();
+  if (os.rigidbody != nullptr && os.rigidbody == ss.rigidbody) return;  // one body
+  if (!layers_.Meets(self.Object().GetLayer(), other->Object().GetLayer())) return;
+  const bool trigger = self.isTrigger || other->isTrigger;
+  if (trigger) {
+    auto it = pairs_.find(PairKey(self, *other));
+    if (it != pairs_.end() && it->second.stamp == stamp_) return;
+    if (ExactOverlap(*fixture.GetShape(), child, fixture.GetBody()->GetTransform(), *of.GetShape(), otherChild,
+                     of.GetBody()->GetTransform())) {
+      Touch(self, *other, true, nullptr, false);
+    }
+    return;
+  }
+  b2WorldManifold wm;
+  int count = 0;
+  if (!CollideChildren(fixture, child, of, otherChild, wm, count)) return;
+  auto& points = scratchPoints_;
+  points.clear();
+  for (int i = 0; i < count; ++i) points.push_back({FromB2(wm.points[i]), FromB2(wm.normal), wm.separations[i]});
+  // Stored from the lower serial toward the higher one.
+  Touch(self, *other, false, &points, ss.serial > os.serial);
+}
 
 void PhysicsWorld::Touch(Collider& x, Collider& y, bool trigger, const std::vector<ContactPoint>* points, bool flip) {
   Collider& a = x.State().serial < y.State().serial ? x : y;
@@ -622,20 +666,54 @@ void PhysicsWorld::Touch(Collider& x, Collider& y, bool trigger, const std::vect
 }
 
 void PhysicsWorld::FindContacts() {
+  // Static shapes near each moving child come from the broadphase with a margin, reused
+  // while the child stays inside it; moving children meet each other by a sweep along x.
+  constexpr float kMargin = 1.0f;
   ++stamp_;
   events_.clear();
+  moving_.clear();
   const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider& c = *colliders_[i];
-    if (IsStaticCollider(c) || c.State().fixtures.empty()) continue;
-    for (b2Fixture* f : c.State().fixtures) {
+  for (Collider* cp : colliders_) {
+    Collider& c = *cp;
+    auto& st = c.State();
+    if (IsStaticCollider(c) || st.fixtures.empty()) continue;
+    size_t k = 0;
+    for (b2Fixture* f : st.fixtures) {
       const b2Shape* shape = f->GetShape();
-      for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+      for (int32 child = 0; child < shape->GetChildCount(); ++child, ++k) {
         b2AABB box;
         shape->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
-        ContactQuery query(*this, c, *f, child);
-        bp.Query(&query, box);
+        moving_.push_back({{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}, &c, f, child});
+        if (st.nearby.size() <= k) st.nearby.resize(k + 1);
+        detail::NearbyStatics& near = st.nearby[k];
+        if (near.epoch != staticEpoch_ || box.lowerBound.x < near.lo[0] || box.lowerBound.y < near.lo[1] ||
+            box.upperBound.x > near.hi[0] || box.upperBound.y > near.hi[1]) {
+          near.epoch = staticEpoch_;
+          near.lo[0] = box.lowerBound.x - kMargin;
+          near.lo[1] = box.lowerBound.y - kMargin;
+          near.hi[0] = box.upperBound.x + kMargin;
+          near.hi[1] = box.upperBound.y + kMargin;
+          near.proxies.clear();
+          b2AABB room;
+          room.lowerBound = {near.lo[0], near.lo[1]};
+          room.upperBound = {near.hi[0], near.hi[1]};
+          StaticCollector collect(bp, near.proxies);
+          bp.Query(&collect, room);
+        }
+        for (b2FixtureProxy* proxy : near.proxies) {
+          if (!b2TestOverlap(box, proxy->aabb)) continue;
+          TestPair(c, *f, child, *proxy->fixture, proxy->childIndex);
+        }
       }
+    }
+  }
+  std::sort(moving_.begin(), moving_.end(), [](const MovingChild& a, const MovingChild& b) { return a.lo[0] < b.lo[0]; });
+  for (size_t i = 0; i < moving_.size(); ++i) {
+    const MovingChild& a = moving_[i];
+    for (size_t j = i + 1; j < moving_.size() && moving_[j].lo[0] <= a.hi[0]; ++j) {
+      const MovingChild& b = moving_[j];
+      if (a.collider == b.collider || b.lo[1] > a.hi[1] || b.hi[1] < a.lo[1]) continue;
+      TestPair(*a.collider, *a.fixture, a.child, *b.fixture, b.child);
     }
   }
   for (auto it = pairs_.begin(); it != pairs_.end();) {

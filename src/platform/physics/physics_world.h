@@ -110,7 +110,13 @@ class PhysicsWorld final : public EngineModule {
     bool trigger = false;
     bool toA = false, toB = false;
   };
-  class ContactQuery;
+  struct MovingChild {
+    float lo[2], hi[2];
+    Collider* collider;
+    b2Fixture* fixture;
+    int child;
+  };
+  class StaticCollector;
   class RayQuery;
 
   void SyncCollider(Collider& collider);
@@ -123,6 +129,7 @@ class PhysicsWorld final : public EngineModule {
   void SyncPending();
   void WriteBack();
   void FindContacts();
+  void TestPair(Collider& self, b2Fixture& fixture, int child, b2Fixture& otherFixture, int otherChild);
   void Touch(Collider& a, Collider& b, bool trigger, const std::vector<ContactPoint>* points, bool flip);
   Exit MakeExit(const Pair& pair) const;
   void DeliverExit(const Exit& exit);
@@ -147,6 +154,8 @@ class PhysicsWorld final : public EngineModule {
   std::vector<Event> events_;
   std::vector<Exit> exits_;
   uint32_t stamp_ = 0;
+  uint64_t staticEpoch_ = 1;  // bumped whenever a static shape appears, moves or goes
+  std::vector<MovingChild> moving_;
   std::vector<ContactPoint> scratchPoints_;
   Collision scratchCollision_;
   std::vector<std::vector<SlotId>> snapshots_;
