@@ -46,14 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b2BodyDef def;
   def.type = b2_dynamicBody;
   b2Body* body = world.CreateBody(&def);
-  for (const auto& s : shapes.polygons) body->CreateFixture(&s, 1);
-  for (const auto& s : shapes.circles) body->CreateFixture(&s, 1);
-  for (const auto& s : shapes.edges) body->CreateFixture(&s, 1);
+  // As the physics world builds a body: fixtures without density, then the mass.
+  for (const auto& s : shapes.polygons) body->CreateFixture(&s, 0);
+  for (const auto& s : shapes.circles) body->CreateFixture(&s, 0);
+  for (const auto& s : shapes.edges) body->CreateFixture(&s, 0);
   for (const auto& loop : shapes.loops) {
     b2ChainShape chain;
     chain.CreateLoop(loop.data(), static_cast<int32>(loop.size()));
-    body->CreateFixture(&chain, 1);
+    body->CreateFixture(&chain, 0);
   }
+  eng::ApplyMass(*body, [](const b2Fixture&) { return 1.0f; });
   world.Step(0.02f, 8, 3);
   return 0;
 }
