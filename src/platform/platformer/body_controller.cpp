@@ -5,7 +5,8 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/platformer/physics_ray_caster.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 
 namespace eng {
 
@@ -27,10 +28,11 @@ void BodyController::Describe(ClassBuilder<BodyController>& c) {
       .Field("platformMask", &BodyController::platformMask)
       .Field("oneWayMask", &BodyController::oneWayMask)
       .Field("gravityUp", &BodyController::gravityUp)
-      .Field("groundContacts", &BodyController::groundContacts);
+      .Field("groundContacts", &BodyController::groundContacts)
+      .Field("ignoredCollider", &BodyController::ignoredCollider);
 }
 
-// The caster and the ignored collider belong to the live body, not to a template's copy.
+// The collision state belongs to the live body.
 BodyController::BodyController(const BodyController& other)
     : Component(other),
       size(other.size),
@@ -40,12 +42,19 @@ BodyController::BodyController(const BodyController& other)
       platformMask(other.platformMask),
       oneWayMask(other.oneWayMask),
       gravityUp(other.gravityUp),
-      groundContacts(other.groundContacts) {}
+      groundContacts(other.groundContacts),
+      ignoredCollider(other.ignoredCollider) {}
 
 void BodyController::OnDisable() { collisionState = {}; }
 
-const BodyRayCaster& BodyController::Caster() const {
-  return caster_ ? *caster_ : PhysicsRayCaster::Shared();
+BodyController::Hit BodyController::Cast(Vector2 origin, Vector2 direction, float length, uint32_t layerMask) const {
+  QueryFilter filter;
+  filter.layerMask = layerMask;
+  filter.ignore = ignoredCollider.Get();
+  filter.hitTriggers = false;
+  RaycastHit hit = Physics::Raycast(origin, direction, length, filter);
+  if (!hit) return {};
+  return {true, hit.distance, hit.collider->Object().GetLayer()};
 }
 
 BodyController::Box BodyController::CurrentBox() const {
@@ -80,8 +89,8 @@ float BodyController::MoveHorizontally(const Box& box, float dx) {
   float nearest = length;
   for (int i = 0; i < rays; ++i) {
     float y = y0 + (y1 - y0) * static_cast<float>(i) / static_cast<float>(rays - 1);
-    BodyRayHit hit = Caster().Cast({originX, y}, {static_cast<float>(side), 0}, length, Mask(platformMask), ignored_);
-    if (hit) nearest = std::min(nearest, hit.distance);
+    Hit hit = Cast({originX, y}, {static_cast<float>(side), 0}, length, Mask(platformMask));
+    if (hit.hit) nearest = std::min(nearest, hit.distance);
   }
   if (nearest >= length) return dx;
   (side > 0 ? collisionState.collidingRight : collisionState.collidingLeft) = true;
@@ -123,15 +132,15 @@ float BodyController::CastBelow(const Box& box, float length, bool oneWayBlocks)
   int digit = 10000;
   for (int i = 0; i < kGroundRays; ++i, digit /= 10) {
     Vector2 origin{x0 + (x1 - x0) * static_cast<float>(i) / (kGroundRays - 1), originY};
-    BodyRayHit hit = Caster().Cast(origin, {0, -1}, length, solid | oneWay, ignored_);
-    if (!hit) continue;
+    Hit hit = Cast(origin, {0, -1}, length, solid | oneWay);
+    if (!hit.hit) continue;
     contacts += digit;
     bool isOneWay = (oneWay >> hit.layer) & 1u;
     // A one-way platform holds a body only from above: not one the ray starts inside, and
     // never while the body rises through it.
     if (isOneWay && (!oneWayBlocks || hit.distance <= 0)) {
-      hit = Caster().Cast(origin, {0, -1}, length, solid, ignored_);
-      if (!hit) continue;
+      hit = Cast(origin, {0, -1}, length, solid);
+      if (!hit.hit) continue;
     }
     nearest = std::min(nearest, hit.distance);
   }
@@ -145,8 +154,8 @@ float BodyController::CastAbove(const Box& box, float length) {
   float nearest = length;
   for (int i = 0; i < kGroundRays; ++i) {
     Vector2 origin{x0 + (x1 - x0) * static_cast<float>(i) / (kGroundRays - 1), originY};
-    BodyRayHit hit = Caster().Cast(origin, {0, 1}, length, Mask(platformMask), ignored_);
-    if (hit) nearest = std::min(nearest, hit.distance);
+    Hit hit = Cast(origin, {0, 1}, length, Mask(platformMask));
+    if (hit.hit) nearest = std::min(nearest, hit.distance);
   }
   return nearest;
 }
@@ -159,8 +168,8 @@ bool BodyController::TouchingWall(int side, float distance) const {
   const float y0 = box.bottom + skinWidth, y1 = box.top - skinWidth;
   for (int i = 0; i < rays; ++i) {
     float y = y0 + (y1 - y0) * static_cast<float>(i) / static_cast<float>(rays - 1);
-    if (Caster().Cast({originX, y}, {static_cast<float>(side > 0 ? 1 : -1), 0}, skinWidth + distance,
-                      Mask(platformMask), ignored_)) {
+    if (Cast({originX, y}, {static_cast<float>(side > 0 ? 1 : -1), 0}, skinWidth + distance,
+                      Mask(platformMask)).hit) {
       return true;
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Moves a body through the level by ray casts, one move per physics step, and keeps what the
+// Moves a body through the level by ray casts against the physics world's colliders, one move per physics step, and keeps what the
 // rays found in a collision state. The body is a box (size, centre) around its object's
 // position; the level is every solid collider on the platform layers, and one-way platforms
 // (their own layers) that hold a body only from above.
@@ -14,10 +14,12 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/platformer/body_ray_caster.h"
 
 namespace eng {
+
+class Collider;
 
 struct BodyCollisionState {
   bool onGround = false;  // standing on ground on the gravity side
@@ -42,6 +44,7 @@ class BodyController : public Component {
   int oneWayMask = 0;     // layer bits of platforms that hold only from above
   bool gravityUp = false; // the ground is above the body
   int groundContacts = kNoGroundContacts;
+  Ref<Collider> ignoredCollider;  // the rays pass through it (the body's own contact collider)
 
   BodyCollisionState collisionState;
 
@@ -50,11 +53,6 @@ class BodyController : public Component {
   Vector2 Move(Vector2 delta);
   // Whether a wall is within `distance` of the body's side (-1 left, +1 right).
   bool TouchingWall(int side, float distance) const;
-  // The collider the rays pass through (the body's own contact collider), by identity.
-  void SetIgnoredCollider(const void* collider) { ignored_ = collider; }
-  const void* IgnoredCollider() const { return ignored_; }
-  // Where the rays go; null restores the physics world.
-  void SetRayCaster(const BodyRayCaster* caster) { caster_ = caster; }
 
   void OnDisable() override;
 
@@ -65,17 +63,20 @@ class BodyController : public Component {
   struct Box {
     float left, right, bottom, top;
   };
+  struct Hit {
+    bool hit = false;
+    float distance = 0;
+    int layer = 0;
+  };
   Box CurrentBox() const;
-  const BodyRayCaster& Caster() const;
+  // Solid colliders only: triggers never hold a body.
+  Hit Cast(Vector2 origin, Vector2 direction, float length, uint32_t layerMask) const;
   float MoveHorizontally(const Box& box, float dx);
   float MoveVertically(const Box& box, float dy);
   // Casts the five rays downwards from the box's bottom; returns the nearest blocking hit
   // distance (or `length` when none blocks) and sets groundContacts.
   float CastBelow(const Box& box, float length, bool oneWayBlocks);
   float CastAbove(const Box& box, float length);
-
-  const void* ignored_ = nullptr;
-  const BodyRayCaster* caster_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,26 +1,17 @@
 #include "platform/platformer/input_hub.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/platformer/hub_input_source.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key_code.h"
 #include "platform/store/store_module.h"
 
 namespace eng {
 
 namespace {
-constexpr int kAxisCount = 28;
-
-// "Axis01".."Axis28" to 0..27; -1 for any other text.
-int AxisIndex(const std::string& name) {
-  if (name.size() != 6 || name.compare(0, 4, "Axis") != 0) return -1;
-  char tens = name[4], ones = name[5];
-  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
-  int n = (tens - '0') * 10 + (ones - '0');
-  return n >= 1 && n <= kAxisCount ? n - 1 : -1;
-}
-
 int64_t Frame() { return Engine::Current().FrameCount(); }
 }  // namespace
 
@@ -56,15 +47,15 @@ void InputHub::OnStart() { ResolveAxis(); }
 void InputHub::ResolveAxis() {
   axisResolved_ = true;
   std::string stored = Prefs::Encrypted().GetString(kHorizontalKey, kDefaultHorizontalAxis);
-  int index = AxisIndex(stored);
-  if (index < 0) {
+  std::optional<int> index = AxisIndexFromName(stored);
+  if (!index) {
     Log::Warning("InputHub: stored \"" + std::string(kHorizontalKey) + "\" names no axis (\"" + stored +
                  "\"); reading " + kDefaultHorizontalAxis);
     stored = kDefaultHorizontalAxis;
     index = 0;
   }
   axisName_ = std::move(stored);
-  axisIndex_ = index;
+  axisIndex_ = *index;
 }
 
 bool InputHub::TouchMode() const {
@@ -73,21 +64,24 @@ bool InputHub::TouchMode() const {
     case InputModeOverride::NoTouch: return false;
     case InputModeOverride::None: break;
   }
-  if (!detectTouchMode) return false;
-  const HubInputSource* source = Engine::Current().GetService<HubInputSource>();
-  return source != nullptr && source->TouchScreen();
+  return detectTouchMode && touchSeen_;
 }
 
 void InputHub::Refresh() {
   if (!IsActiveAndEnabled() || TouchMode()) return;
   if (!axisResolved_) ResolveAxis();
-  const HubInputSource* source = Engine::Current().GetService<HubInputSource>();
-  float axis = source != nullptr ? source->Axis(axisIndex_) : 0.0f;
+  const InputSystem* input = InputSystem::Current();
+  float axis = input != nullptr ? input->GamepadAxis(axisIndex_) : 0.0f;
   moveInput.x = std::clamp(axis + touchX, -1.0f, 1.0f);
 }
 
 void InputHub::OnFrame() {
   const int64_t frame = Frame();
+  // A device that has been touched steers by touch from then on.
+  if (!touchSeen_ && detectTouchMode) {
+    const InputSystem* input = InputSystem::Current();
+    touchSeen_ = input != nullptr && input->TouchCount() > 0;
+  }
   if (jumpButton == ButtonPhase::Down && jumpStamp_ < frame) jumpButton = ButtonPhase::Held;
   if (jumpButton == ButtonPhase::Up && jumpStamp_ < frame) jumpButton = ButtonPhase::Off;
   if (interactButton == ButtonPhase::Down && interactStamp_ < frame) interactButton = ButtonPhase::Held;

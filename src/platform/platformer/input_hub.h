@@ -36,7 +36,7 @@ class InputHub : public Component {
   ButtonPhase interactButton = ButtonPhase::Off;
   float touchX = 0;          // the drag steering's direction, added to the axis
   bool touchActive = false;  // a finger is on the movement pad
-  bool detectTouchMode = false;  // touch mode on a device that steers by touch
+  bool detectTouchMode = false;  // touch mode once the screen has been touched
   InputModeOverride modeOverride = InputModeOverride::None;
   SteeringMode steeringMode = SteeringMode::Joystick;
 
@@ -70,6 +70,7 @@ class InputHub : public Component {
   std::string axisName_ = kDefaultHorizontalAxis;
   int axisIndex_ = 0;
   bool axisResolved_ = false;
+  bool touchSeen_ = false;
   int64_t jumpStamp_ = -1, interactStamp_ = -1;  // frame of the last signal
   uint32_t jumpDowns_ = 0, jumpUps_ = 0;
 };
