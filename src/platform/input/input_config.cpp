@@ -176,7 +176,7 @@ std::string ParseInputConfig(std::string_view text, const std::string& label, In
   json doc;
   try {
     doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse errors and numbers out of range
     return label + ": " + e.what();
   }
   InputConfig cfg;

@@ -91,7 +91,7 @@ namespace detail {
 struct ColliderState {
   ColliderState() = default;
   ColliderState(const ColliderState&) {}
-  ColliderState& operator=(const ColliderState&) { return *this; }
+  ColliderState& operator=(const ColliderState&) = default;  // resets by assigning a fresh state
 
   PhysicsWorld* world = nullptr;
   uint32_t serial = 0;  // unique within the world: pair keys

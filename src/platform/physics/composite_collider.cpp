@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
+#include "platform/render/tilemap.h"
 
 namespace eng {
 
@@ -29,7 +30,11 @@ const TileCellSource* CompositeCollider::Source() const {
 void CompositeCollider::HashShape(ShapeHasher& h) const {
   h.Add(vertexDistance);
   h.Add(offsetDistance);
-  if (const TileCellSource* source = Source()) {
+  if (const Tilemap* tilemap = Object().GetComponent<Tilemap>()) {
+    h.Add(static_cast<uint64_t>(2));
+    h.Add(tilemap->Version());
+    h.Add(tilemap->CellSize().XY());
+  } else if (const TileCellSource* source = Source()) {
     h.Add(true);
     h.Add(source->CellsVersion());
     h.Add(source->CellSize());
@@ -44,7 +49,12 @@ std::string CompositeCollider::BuildShapes(LocalShapes& out) const {
   std::vector<CellCoord> sourceCells;
   const std::vector<CellCoord>* cells = &cells_;
   Vector2 size = cellSize_, origin = cellOrigin_;
-  if (const TileCellSource* source = Source()) {
+  if (const Tilemap* tilemap = Object().GetComponent<Tilemap>()) {
+    for (const auto& [cell, tile] : tilemap->Cells()) sourceCells.push_back({cell.x, cell.y});
+    cells = &sourceCells;
+    size = tilemap->CellSize().XY();
+    origin = {};
+  } else if (const TileCellSource* source = Source()) {
     source->FilledCells(sourceCells);
     cells = &sourceCells;
     size = source->CellSize();

@@ -4,8 +4,8 @@
 // catching. The outlines are solid on the inside for bodies; contacts and queries see the
 // outline itself.
 //
-// The cells come from a TileCellSource on the same object (the tilemap), or are given with
-// SetCells. Cell coordinates are in the object's space, so the object's transform (a mirrored
+// The cells come from the Tilemap on the same object, else from a TileCellSource there, else
+// from SetCells. Cell coordinates are in the object's space, so the object's transform (a mirrored
 // segment's scale (-1, 1, 1) included) places and mirrors them.
 
 #include <cstdint>

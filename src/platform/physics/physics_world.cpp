@@ -232,6 +232,18 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   if (st.rigidbody && st.rigidbody->State().world != this) st.rigidbody = nullptr;
   // Built at once so that queries see a new collider before the next step.
   SyncCollider(collider);
+  pending_.push_back(Ref<Collider>(&collider));
+}
+
+void PhysicsWorld::SyncPending() {
+  if (pending_.empty()) return;
+  if (bodiesChanged_) ResolveBodies();
+  for (const Ref<Collider>& ref : pending_) {
+    Collider* c = ref.Get();
+    if (!c || c->State().world != this) continue;
+    if (Rigidbody* rb = c->State().rigidbody) SyncBody(*rb);
+    SyncCollider(*c);
+  }
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool quiet) {
@@ -362,28 +374,31 @@ void PhysicsWorld::ResolveBodies() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  pending_.clear();
   for (Rigidbody* rb : bodies_) ApplyBodySettings(*rb);
   if (bodiesChanged_) ResolveBodies();
-  for (Rigidbody* rb : bodies_) {
-    auto& st = rb->State();
-    const Transform& t = rb->GetTransform();
-    const uint64_t v = t.Version();
-    if (v == st.version) continue;
-    st.version = v;
-    const Vector3 p = t.Position();
-    const float angle = t.Rotation().EulerAngles().z * kDegToRad;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
-      Log::Error("physics: the body of \"" + rb->Object().GetName() + "\" has a position that is not a number; not moved");
-      continue;
-    }
-    const Vector2 pos{p.x, p.y};
-    if (pos == st.syncedPosition && angle == st.syncedAngle) continue;
-    st.body->SetTransform(ToB2(pos), angle);
-    st.body->SetAwake(true);
-    st.syncedPosition = pos;
-    st.syncedAngle = angle;
-  }
+  for (Rigidbody* rb : bodies_) SyncBody(*rb);
   for (Collider* c : colliders_) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& rb) {
+  auto& st = rb.State();
+  const Transform& t = rb.GetTransform();
+  const uint64_t v = t.Version();
+  if (v == st.version) return;
+  st.version = v;
+  const Vector3 p = t.Position();
+  const float angle = t.Rotation().EulerAngles().z * kDegToRad;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+    Log::Error("physics: the body of \"" + rb.Object().GetName() + "\" has a position that is not a number; not moved");
+    return;
+  }
+  const Vector2 pos{p.x, p.y};
+  if (pos == st.syncedPosition && angle == st.syncedAngle) return;
+  st.body->SetTransform(ToB2(pos), angle);
+  st.body->SetAwake(true);
+  st.syncedPosition = pos;
+  st.syncedAngle = angle;
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -400,7 +415,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const Affine2 pose = rb ? PoseOf(rb->GetTransform()) : PoseOf(t);
   const Affine2 relative = pose.InverseRigid() * world;
 
-  if (!rb && moved && st.settled && !st.movedLogged && !world.NearlyEquals(st.placed)) {
+  // A change of scale or mirror reshapes static geometry in place; a move loses contacts.
+  const bool reshaped = std::fabs(world.Determinant() - st.placed.Determinant()) > 1e-5f;
+  if (!rb && moved && st.settled && !st.movedLogged && !reshaped && !world.NearlyEquals(st.placed)) {
     st.movedLogged = true;
     Log::Warning("physics: collider of \"" + c.Object().GetName() +
                  "\" moved without a body; static colliders never meet, give it a kinematic body");
@@ -812,6 +829,7 @@ void SortAndDedupe(std::vector<RaycastHit>& hits) {
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, const QueryFilter& filter,
                              std::vector<RaycastHit>& hits) {
   hits.clear();
+  SyncPending();
   if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) {
     Log::Error("physics: ray cast from " + ToString(origin) + " along " + ToString(direction) + " is not a number");
     return 0;
@@ -890,6 +908,7 @@ void AddOnce(std::vector<Collider*>& out, Collider* c) {
 
 int PhysicsWorld::OverlapPointAll(Vector2 point, const QueryFilter& filter, std::vector<Collider*>& out, bool firstOnly) {
   out.clear();
+  SyncPending();
   if (!Finite(point)) {
     Log::Error("physics: overlap point " + ToString(point) + " is not a number");
     return 0;
@@ -914,6 +933,7 @@ int PhysicsWorld::OverlapPointAll(Vector2 point, const QueryFilter& filter, std:
 int PhysicsWorld::OverlapShapeAll(const b2Shape& shape, const b2Transform& xf, const QueryFilter& filter,
                                   std::vector<Collider*>& out, bool firstOnly) {
   out.clear();
+  SyncPending();
   const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
   AabbCollector collect(bp);
   b2AABB box;
@@ -936,6 +956,7 @@ int PhysicsWorld::CastShapeAll(const b2Shape& shape, const b2Transform& xf, Vect
                                const QueryFilter& filter, std::vector<RaycastHit>& hits, const Rigidbody* exclude,
                                bool firstOnly) {
   hits.clear();
+  SyncPending();
   const Vector2 dir = direction.Normalized();
   if (!Finite(dir) || std::isnan(distance) || distance < 0) return 0;
   const float length = std::isfinite(distance) ? distance : kLongQuery;
@@ -971,11 +992,25 @@ int PhysicsWorld::CastShapeAll(const b2Shape& shape, const b2Transform& xf, Vect
     input.translationB = translation;
     b2ShapeCastOutput output;
     if (!b2ShapeCast(&output, &input)) continue;
-    hit.fraction = std::isfinite(distance) ? output.lambda : 0;
-    hit.distance = output.lambda * length;
-    hit.point = FromB2(output.point);
     Vector2 n = FromB2(output.normal).Normalized();
     if (Vector2::Dot(n, dir) > 0) n = -n;
+    // The cast stops a little short of the surface; close the gap that is left along the move.
+    float travelled = output.lambda * length;
+    b2DistanceInput gap;
+    gap.proxyA = input.proxyA;
+    gap.proxyB = input.proxyB;
+    gap.transformA = txf;
+    gap.transformB = b2Transform(xf.p + travelled * ToB2(dir), xf.q);
+    gap.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput apart;
+    b2Distance(&apart, &cache, &gap);
+    const float facing = -Vector2::Dot(n, dir);
+    if (facing > 0.1f) travelled = std::min(length, travelled + apart.distance / facing);
+    hit.distance = travelled;
+    hit.fraction = std::isfinite(distance) ? travelled / length : 0;
+    hit.point = FromB2(output.point);
     hit.normal = n;
     hits.push_back(hit);
   }

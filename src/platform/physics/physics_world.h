@@ -114,9 +114,13 @@ class PhysicsWorld final : public EngineModule {
   class RayQuery;
 
   void SyncCollider(Collider& collider);
+  void SyncBody(Rigidbody& body);
   void RebuildFixtures(Collider& collider, const Affine2& relative, const Affine2& pose, uint64_t hash);
   void DestroyFixtures(Collider& collider);
   void ResolveBodies();
+  // Colliders enabled since the last sync are synced again before a query, so that code
+  // which creates a collider and then sets its size sees it at once.
+  void SyncPending();
   void WriteBack();
   void FindContacts();
   void Touch(Collider& a, Collider& b, bool trigger, const std::vector<ContactPoint>* points, bool flip);
@@ -135,6 +139,7 @@ class PhysicsWorld final : public EngineModule {
   LayerTable layers_;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  std::vector<Ref<Collider>> pending_;
   uint32_t nextSerial_ = 1;
   bool bodiesChanged_ = false;
 

@@ -25,7 +25,7 @@ namespace detail {
 struct BodyState {
   BodyState() = default;
   BodyState(const BodyState&) {}
-  BodyState& operator=(const BodyState&) { return *this; }
+  BodyState& operator=(const BodyState&) = default;
 
   PhysicsWorld* world = nullptr;
   int index = -1;

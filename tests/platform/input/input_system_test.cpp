@@ -189,6 +189,7 @@ TEST(InputConfig, BadFilesFailNamingTheEntryAndTheUnknownName) {
       {R"({"buttons": [{"name": "Jump", "key": ["Space"]}]})", "unknown key \"key\""},
       {R"({"deadZone": 2})", "deadZone"},
       {R"({"axes": [)", "input.json: "},
+      {R"({"deadZone": 4e0111111111111111})", "input.json: "},  // overflows a double: an error, not a crash
   };
   for (const Case& c : cases) {
     eng::InputConfig cfg;
