@@ -105,16 +105,18 @@ float BodyController::MoveVertically(const Box& box, float dy) {
   float result = dy;
   if (castBelow) {
     float reach = skinWidth + std::max(-dy, 0.0f) + (gravityUp ? 0.0f : kGroundProbe);
-    float gap = CastBelow(box, reach, dy <= 0) - skinWidth;
-    if (dy <= 0 && gap <= -dy + kContactEpsilon) {
+    const float nearest = CastBelow(box, reach, dy <= 0);
+    const float gap = nearest - skinWidth;
+    if (dy <= 0 && nearest < reach && gap <= -dy + kContactEpsilon) {
       collisionState.collidingBelow = true;
       result = -gap;  // may lift a body that sank in by up to the skin
     }
   }
   if (castAbove) {
     float reach = skinWidth + std::max(dy, 0.0f) + (gravityUp ? kGroundProbe : 0.0f);
-    float gap = CastAbove(box, reach) - skinWidth;
-    if (dy >= 0 && gap <= dy + kContactEpsilon) {
+    const float nearest = CastAbove(box, reach);
+    const float gap = nearest - skinWidth;
+    if (dy >= 0 && nearest < reach && gap <= dy + kContactEpsilon) {
       collisionState.collidingAbove = true;
       result = gap;
     }

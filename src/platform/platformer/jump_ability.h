@@ -56,7 +56,6 @@ class JumpAbility : public CharacterAbility {
   int bufferSteps_ = 0;
   bool releasePending_ = false;
   bool groundJump_ = false;  // the next jump is the one from the ground
-  bool hubSeen_ = false;
   uint32_t hubDowns_ = 0, hubUps_ = 0;
 };
 
