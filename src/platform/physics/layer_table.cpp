@@ -65,11 +65,16 @@ uint32_t LayerTable::CollisionMask(int layer) const {
 
 // {"layers": {"8": "Ground", ...}, "ignore": [["Player", "Projectiles"], ...]}
 // Layers are named by number; "ignore" lists pairs (by name or number) that never meet.
+namespace {
+// A value for an error text; never throws on text that is not UTF-8.
+std::string Shown(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+}  // namespace
+
 std::string LayerTable::LoadText(std::string_view text, const std::string& sourceName) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range
     return sourceName + ": " + e.what();
   }
   if (!doc.is_object()) return sourceName + ": the layer table must be an object";
@@ -109,10 +114,10 @@ std::string LayerTable::LoadText(std::string_view text, const std::string& sourc
         const nlohmann::json& v = pair[k];
         if (v.is_number_integer()) {
           layers[k] = v.get<int>();
-          if (!ValidLayer(layers[k])) return where + ": " + v.dump() + " is not a layer from 0 to 31";
+          if (!ValidLayer(layers[k])) return where + ": " + Shown(v) + " is not a layer from 0 to 31";
         } else if (v.is_string()) {
           layers[k] = next.NameToLayer(v.get<std::string>());
-          if (layers[k] < 0) return where + ": no layer named " + v.dump();
+          if (layers[k] < 0) return where + ": no layer named " + Shown(v);
         } else {
           return where + ": a layer is a number or a name";
         }

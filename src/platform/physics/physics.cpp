@@ -159,6 +159,11 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (PhysicsWorld* w = World()) w->SetLayersMeet(a, b, !ignore);
 }
 
+uint32_t Physics::GetLayerCollisionMask(int layer) {
+  PhysicsWorld* w = World();
+  return w ? w->Layers().CollisionMask(layer) : kAllLayers;
+}
+
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
   PhysicsWorld* w = World();
   return w ? !w->Layers().Meets(a, b) : false;

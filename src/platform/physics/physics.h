@@ -4,8 +4,10 @@
 //   RaycastHit hit = Physics::Raycast(origin, Vector2{0, -1}, 5.0f, 1u << 8);
 //   if (hit && hit.Object()->CompareTag("Lava")) ...
 //
-// Every query sees the colliders as they were synced at the last physics step (or by
-// Physics::SyncTransforms). Without a physics world every query finds nothing.
+// Queries see colliders as they were synced at the last physics step (or by
+// Physics::SyncTransforms); colliders enabled since then are synced before each query, so a
+// collider made in code and sized at once is found at once. Without a physics world every
+// query finds nothing.
 
 #include <cstdint>
 #include <initializer_list>
@@ -82,6 +84,8 @@ class Physics {
   static int NameToLayer(std::string_view name);
   static uint32_t GetMask(std::initializer_list<std::string_view> names);
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  // The layers that `layer` meets: the mask a body's own casts use.
+  static uint32_t GetLayerCollisionMask(int layer);
   static bool GetIgnoreLayerCollision(int a, int b);
 
   // Brings moved transforms into the world now, for queries between steps.

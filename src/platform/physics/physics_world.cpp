@@ -34,6 +34,11 @@ uint64_t PairKey(const Collider& a, const Collider& b) {
   return x < y ? (static_cast<uint64_t>(x) << 32) | y : (static_cast<uint64_t>(y) << 32) | x;
 }
 
+float FixtureDensity(const b2Fixture& f) {
+  const float d = ColliderOf(&f)->density;
+  return std::isfinite(d) ? std::max(0.0f, d) : 0.0f;
+}
+
 bool IsStaticCollider(const Collider& c) {
   const Rigidbody* rb = c.State().rigidbody;
   return rb == nullptr || rb->bodyType == BodyType::Static;
@@ -369,6 +374,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
                                                                : b2_staticBody;
   if (body->GetType() != type) {
     body->SetType(type);
+    ApplyMass(*body, &FixtureDensity);
     ++staticEpoch_;
     bodiesChanged_ = true;  // the static rule of its colliders' contacts changed
   }
@@ -376,7 +382,10 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
   if (std::isfinite(rb.gravityScale) && body->GetGravityScale() != rb.gravityScale) body->SetGravityScale(rb.gravityScale);
   if (std::isfinite(rb.linearDrag) && body->GetLinearDamping() != rb.linearDrag) body->SetLinearDamping(std::max(0.0f, rb.linearDrag));
   if (std::isfinite(rb.angularDrag) && body->GetAngularDamping() != rb.angularDrag) body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
-  if (body->IsFixedRotation() != rb.freezeRotation) body->SetFixedRotation(rb.freezeRotation);
+  if (body->IsFixedRotation() != rb.freezeRotation) {
+    body->SetFixedRotation(rb.freezeRotation);
+    ApplyMass(*body, &FixtureDensity);
+  }
   if (body->IsSleepingAllowed() == rb.neverSleep) {
     body->SetSleepingAllowed(!rb.neverSleep);
     if (rb.neverSleep) body->SetAwake(true);
@@ -483,6 +492,7 @@ void PhysicsWorld::DestroyFixtures(Collider& c) {
   if (!st.fixtures.empty()) ++staticEpoch_;
   if (st.body) {
     for (b2Fixture* f : st.fixtures) st.body->DestroyFixture(f);
+    if (!st.fixtures.empty() && !st.ownsBody) ApplyMass(*st.body, &FixtureDensity);
   }
   st.fixtures.clear();
 }
@@ -527,7 +537,7 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
   }
   b2FixtureDef def;
   def.isSensor = c.isTrigger;
-  def.density = std::isfinite(c.density) ? std::max(0.0f, c.density) : 0.0f;
+  def.density = 0;  // the body's mass comes from ApplyMass
   def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.0f;
   def.restitution = std::isfinite(c.bounciness) ? std::max(0.0f, c.bounciness) : 0.0f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
@@ -543,6 +553,7 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
     chain.CreateLoop(loop.data(), static_cast<int32>(loop.size()));
     add(chain);
   }
+  if (rb) ApplyMass(*st.body, &FixtureDensity);
 }
 
 // ---- the step ------------------------------------------------------------------------------

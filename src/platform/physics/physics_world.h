@@ -13,6 +13,7 @@
 //   eng::PhysicsWorld physics(engine);
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -158,7 +159,7 @@ class PhysicsWorld final : public EngineModule {
   std::vector<MovingChild> moving_;
   std::vector<ContactPoint> scratchPoints_;
   Collision scratchCollision_;
-  std::vector<std::vector<SlotId>> snapshots_;
+  std::deque<std::vector<SlotId>> snapshots_;  // one per nesting depth; growing keeps the others in place
   int depth_ = 0;
   std::vector<RaycastHit> scratchHits_;
   std::vector<std::pair<Rigidbody*, Vector2>> movedBodies_;  // MovePosition: velocity to restore

@@ -8,19 +8,23 @@ namespace {
 
 constexpr float kWeld = b2_linearSlop;             // points closer than this are one point
 constexpr float kMinArea = b2_linearSlop * b2_linearSlop;
+// Farther out than any level reaches; beyond it float products lose the shape.
+constexpr float kFarthest = 1e6f;
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
+// Twice the signed area, measured from the first point so that far-out shapes keep their digits.
 float SignedArea2(const std::vector<Vector2>& p) {
+  if (p.empty()) return 0;
+  const Vector2 o = p[0];
   float a = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const Vector2 u = p[i], v = p[(i + 1) % p.size()];
-    a += u.x * v.y - v.x * u.y;
-  }
+  for (size_t i = 1; i + 1 < p.size(); ++i) a += Cross(o, p[i], p[i + 1]);
   return a;
 }
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kFarthest && std::fabs(v.y) <= kFarthest;
+}
 
 // Drops repeated points (the closing one included) and points in the middle of straight runs.
 void Clean(std::vector<Vector2>& p, bool closed) {
@@ -73,12 +77,59 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+// Whether Box2D's own hull of these points (it welds close points, wraps them and measures
+// the result in float) comes out as a polygon with area: otherwise it asserts.
+bool Box2DTakesHull(const std::vector<Vector2>& piece) {
+  b2Vec2 ps[b2_maxPolygonVertices];
+  int n = 0;
+  const float weld = 0.5f * b2_linearSlop;
+  for (Vector2 p : piece) {
+    const b2Vec2 v{p.x, p.y};
+    bool unique = true;
+    for (int j = 0; j < n && unique; ++j) unique = b2DistanceSquared(v, ps[j]) >= weld * weld;
+    if (unique && n < b2_maxPolygonVertices) ps[n++] = v;
+  }
+  if (n < 3) return false;
+  int first = 0;
+  for (int i = 1; i < n; ++i) {
+    if (ps[i].x > ps[first].x || (ps[i].x == ps[first].x && ps[i].y < ps[first].y)) first = i;
+  }
+  int hull[b2_maxPolygonVertices];
+  int m = 0, current = first;
+  for (;;) {
+    if (m >= b2_maxPolygonVertices) return false;
+    hull[m] = current;
+    int next = 0;
+    for (int j = 1; j < n; ++j) {
+      if (next == current) {
+        next = j;
+        continue;
+      }
+      const b2Vec2 r = ps[next] - ps[hull[m]];
+      const b2Vec2 v = ps[j] - ps[hull[m]];
+      const float c = b2Cross(r, v);
+      if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared())) next = j;
+    }
+    ++m;
+    current = next;
+    if (next == first) break;
+  }
+  if (m < 3) return false;
+  float area = 0;
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 e = ps[hull[(i + 1) % m]] - ps[hull[i]];
+    if (e.LengthSquared() <= b2_epsilon * b2_epsilon) return false;
+    if (i >= 1 && i + 1 < m) area += b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
+  }
+  return 0.5f * area > b2_epsilon;
+}
+
 bool GoodPiece(const std::vector<Vector2>& piece) {
   if (piece.size() < 3 || piece.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
   for (size_t i = 0; i < piece.size(); ++i) {
     if (Vector2::Distance(piece[i], piece[(i + 1) % piece.size()]) <= kWeld) return false;
   }
-  return SignedArea2(piece) * 0.5f > kMinArea;
+  return SignedArea2(piece) * 0.5f > kMinArea && Box2DTakesHull(piece);
 }
 
 }  // namespace
@@ -117,15 +168,46 @@ std::vector<std::vector<Vector2>> ConvexPieces(const std::vector<Vector2>& ccw, 
   return pieces;
 }
 
+void ApplyMass(b2Body& body, float (*density)(const b2Fixture&)) {
+  if (body.GetType() != b2_dynamicBody) return;
+  double mass = 0, cx = 0, cy = 0, inertia = 0;  // inertia about the body's origin
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    const float d = density(*f);
+    if (!(d > 0)) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, d);
+    mass += md.mass;
+    cx += md.mass * md.center.x;
+    cy += md.mass * md.center.y;
+    inertia += md.I;
+  }
+  b2MassData out;
+  out.mass = 0;
+  out.center.SetZero();
+  out.I = 0;
+  if (mass > 0) {
+    cx /= mass;
+    cy /= mass;
+    out.mass = static_cast<float>(mass);
+    out.center = {static_cast<float>(cx), static_cast<float>(cy)};
+    out.I = static_cast<float>(inertia);
+    // What Box2D will take away in float; a body whose inertia does not survive it keeps still.
+    const float about = out.I - out.mass * b2Dot(out.center, out.center);
+    if (!(about > 0) || !std::isfinite(about)) out.I = 0;
+  }
+  body.SetMassData(&out);
+}
+
 std::string ToBox2DShapes(const LocalShapes& in, const Affine2& toBody, Box2DShapes& out) {
   out.Clear();
   if (!toBody.IsFinite()) return "its transform is not a number";
+  if (std::fabs(toBody.tx) > kFarthest || std::fabs(toBody.ty) > kFarthest) return "it lies too far out";
   const bool mirrored = toBody.Determinant() < 0;
   auto place = [&](const std::vector<Vector2>& src, std::vector<Vector2>& dst) {
     dst.clear();
     for (Vector2 p : src) {
       const Vector2 q = toBody.Apply(p);
-      if (!Finite(q)) return false;
+      if (!Finite(q)) return false;  // not a number, or too far out
       dst.push_back(q);
     }
     return true;
@@ -153,7 +235,7 @@ std::string ToBox2DShapes(const LocalShapes& in, const Affine2& toBody, Box2DSha
   for (const auto& circle : in.circles) {
     const Vector2 c = toBody.Apply(circle.center);
     const float r = circle.radius * toBody.MaxAxisScale();
-    if (!Finite(c) || !std::isfinite(r)) return "a circle is not a number";
+    if (!Finite(c) || !std::isfinite(r) || r > kFarthest) return "a circle is not a number or too large";
     if (r <= kWeld) return "circle too small at its scale (radius " + std::to_string(r) + ")";
     b2CircleShape shape;
     shape.m_p = {c.x, c.y};

@@ -30,6 +30,12 @@ struct Box2DShapes {
 // An error text (empty on success) that says what was refused.
 std::string ToBox2DShapes(const LocalShapes& in, const Affine2& toBody, Box2DShapes& out);
 
+// Gives a dynamic body the mass of its fixtures (each at `density(fixture)`; the fixtures
+// themselves carry density 0 so that Box2D never works it out alone). Box2D asserts on a
+// rotational inertia that rounds to zero or less (a small shape far from the body's origin):
+// such a body does not turn.
+void ApplyMass(b2Body& body, float (*density)(const b2Fixture&));
+
 // Convex pieces of a simple polygon (counter-clockwise, no repeated points): the polygon itself
 // when convex with at most `maxVertices`, else triangles. Empty when it is not simple.
 std::vector<std::vector<Vector2>> ConvexPieces(const std::vector<Vector2>& ccw, int maxVertices);

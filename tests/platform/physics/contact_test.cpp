@@ -303,3 +303,28 @@ TEST(PhysicsContacts, StaticColliderMovedAfterItsFirstStepIsLoggedOnceAndMeetsNo
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST(PhysicsContacts, CopiesOfATemplateTakePartAndTheTemplateDoesNot) {
+  TestWorld w;
+  SceneObject* pickup = w.engine.CreateTemplateObject("Gem");
+  auto* box = pickup->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {0.5f, 0.5f};
+  pickup->AddComponent<ContactLog>();
+  SceneObject* player = w.Box("Player", {0, 0}, {1, 1}, Motion::Kinematic, false);
+  w.Step();
+  EXPECT_EQ(Physics::OverlapPoint({0, 0}), player->GetComponent<BoxCollider>()) << "the template is out of play";
+  SceneObject* a = w.engine.Instantiate(pickup, Vector3{0.2f, 0, 0});
+  SceneObject* b = w.engine.Instantiate(pickup, Vector3{5, 0, 0});
+  w.Step();
+  EXPECT_THAT(a->GetComponent<ContactLog>()->Whats(), ElementsAre("trigger enter Player"));
+  EXPECT_THAT(b->GetComponent<ContactLog>()->entries, IsEmpty());
+  EXPECT_THAT(pickup->GetComponent<ContactLog>()->entries, IsEmpty());
+  EXPECT_NE(a->GetComponent<BoxCollider>()->State().serial, b->GetComponent<BoxCollider>()->State().serial);
+}
+
+}  // namespace
+}  // namespace eng::test

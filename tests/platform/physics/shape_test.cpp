@@ -320,3 +320,24 @@ TEST(CompositeCollider, FollowsTheTilemapOnItsMirroredObject) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// Box2D asserts when a body's turning inertia rounds away (a small shape far from its body).
+TEST(PhysicsBodies, SmallShapeFarFromItsBodyKeepsStillInsteadOfTrippingBox2D) {
+  TestWorld w;
+  w.physics.SetGravity({0, -9.81f});
+  SceneObject* body = w.engine.CreateObject("Body");
+  body->AddComponent<Rigidbody>();
+  SceneObject* far = w.engine.CreateObject("Far", body);
+  far->GetTransform().SetLocalPosition({20000, 0, 0});
+  far->AddComponent<BoxCollider>()->size = {0.05f, 0.05f};
+  w.Step(10);
+  EXPECT_TRUE(far->GetComponent<BoxCollider>()->InWorld());
+  EXPECT_LT(body->GetTransform().Position().y, -0.01f) << "it still falls";
+  EXPECT_FLOAT_EQ(body->GetTransform().LocalEulerAngles().z, 0);
+}
+
+}  // namespace
+}  // namespace eng::test
