@@ -6,16 +6,19 @@
 #include <exception>
 #include <memory>
 
+#include "menus/menus_components.h"
 #include "platform/backend/headless/headless_runner.h"
 #include "platform/backend/headless/platform_services.h"
-#include "menus/menus_components.h"
+#ifdef FK_HAVE_SDL
+#include "platform/backend/sdl/sdl_runner.h"
+#endif
 #include "platform/core/engine.h"
-#include "play/play_components.h"
-#include "player/player_components.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/data_folder.h"
 #include "platform/system/settings.h"
+#include "play/play_components.h"
+#include "player/player_components.h"
 
 namespace fk {
 namespace {
@@ -44,7 +47,10 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "fuzzlet: %s\n", e.what());
     return 1;
   }
-  eng::PlatformServices platform(engine, {dataFolder, std::move(*settings), nullptr});
+  // In a window the SDL runner brings its own sound; headless runs keep the headless one.
+  eng::PlatformServices::Options services{dataFolder, *settings, nullptr};
+  services.audioModule = options.headless;
+  eng::PlatformServices platform(engine, std::move(services));
   RegisterPlayComponents();
   RegisterPlayerComponents();
   RegisterMenusComponents();
@@ -63,10 +69,35 @@ int RunGame(const Options& options) {
   }
 
   if (!options.headless) {
-    std::fprintf(stderr,
-                 "fuzzlet: the game window is not part of this build yet; run with --headless "
-                 "(see --help)\n");
+#ifdef FK_HAVE_SDL
+    eng::SdlRunnerOptions window;
+    window.width = settings->WindowWidth();
+    window.height = settings->WindowHeight();
+    window.fullScreen = settings->FullScreen();
+    window.screenshotFile = options.screenshotFile;
+    window.screenshotFrame = options.screenshotFrame;
+    window.screenshotFolder = dataFolder / "screenshots";
+    window.settings = *settings;
+    window.dataFolder = dataFolder;
+    eng::SdlRunner runner(engine, window);
+    if (std::string error = runner.Start(scene); !error.empty()) {
+      std::fprintf(stderr, "fuzzlet: %s\n", error.c_str());
+      return 1;
+    }
+    // With --screenshot the run ends once the picture is written.
+    runner.Run(options.screenshotFile.empty() ? 0 : options.screenshotFrame);
+    engine.Quit();
+    if (!options.screenshotFile.empty() && !runner.ScreenshotWritten()) {
+      std::fprintf(stderr, "fuzzlet: %s\n",
+                   runner.ScreenshotError().empty() ? "the game ended before the screenshot frame"
+                                                    : runner.ScreenshotError().c_str());
+      return 1;
+    }
+    return 0;
+#else
+    std::fprintf(stderr, "fuzzlet: this build has no game window (built without SDL2); run with --headless\n");
     return 1;
+#endif
   }
 
   eng::HeadlessRunner runner(engine);

@@ -34,8 +34,9 @@ RenderSystem* RenderSystem::Current() {
 }
 
 void RenderSystem::SetSortingLayers(std::vector<std::string> names) {
-  if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
-  sortingLayers_ = std::move(names);
+  sortingLayers_.clear();
+  if (std::find(names.begin(), names.end(), "Default") == names.end()) sortingLayers_.emplace_back("Default");
+  for (std::string& name : names) sortingLayers_.push_back(std::move(name));
 }
 
 int RenderSystem::SortingLayerIndex(std::string_view name) const {

@@ -8,6 +8,9 @@
 #include "platform/hud/hud_system.h"
 #include "platform/input/input_system.h"
 #include "platform/net/http_client.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/platformer/platformer_components.h"
 #include "platform/render/render_system.h"
 #include "platform/store/store_module.h"
 #include "platform/system/headless_system.h"
@@ -30,8 +33,9 @@ PlatformServices::PlatformServices(Engine& engine, Options options) {
   engine.SetService(http_.get());
   stores_ = std::make_unique<StoreModule>(options.dataFolder);
   engine.AddModule(stores_.get(), kStoreOrder);
+  physics_ = std::make_unique<PhysicsWorld>(engine);
   tweens_ = std::make_unique<TweenModule>(engine);
-  audio_ = std::make_unique<AudioSystem>(engine, std::move(options.audio));
+  if (options.audioModule) audio_ = std::make_unique<AudioSystem>(engine, std::move(options.audio));
   auto system = std::make_unique<HeadlessSystem>(std::move(options.settings), options.dataFolder);
   system->MakeCurrent();
   system_ = std::move(system);
@@ -41,6 +45,7 @@ PlatformServices::~PlatformServices() {
   // Tweens and audio first: their callbacks and voices may refer to anything below.
   audio_.reset();
   tweens_.reset();
+  physics_.reset();
   Engine* engine = Engine::CurrentOrNull();
   if (engine) {
     engine->RemoveModule(stores_.get());
@@ -54,6 +59,8 @@ void PlatformServices::RegisterComponents() {
   RegisterHudComponents();
   RegisterAnimComponents();
   RegisterAudioComponents();
+  RegisterPhysicsComponents();
+  RegisterPlatformerComponents();
 }
 
 }  // namespace eng

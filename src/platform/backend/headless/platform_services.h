@@ -22,6 +22,7 @@ class HttpClient;
 class StoreModule;
 class SystemServices;
 class TweenModule;
+class PhysicsWorld;
 class AudioSystem;
 class AudioBackend;
 
@@ -31,6 +32,7 @@ class PlatformServices {
     std::filesystem::path dataFolder;  // where the stores live (already prepared)
     Settings settings;
     std::unique_ptr<AudioBackend> audio;  // null: the headless backend
+    bool audioModule = true;              // false: whoever runs the window installs audio
   };
 
   PlatformServices(Engine& engine, Options options);
@@ -45,7 +47,8 @@ class PlatformServices {
   StoreModule& Stores() { return *stores_; }
   SystemServices& System() { return *system_; }
   TweenModule& Tweens() { return *tweens_; }
-  AudioSystem& Audio() { return *audio_; }
+  PhysicsWorld& Physics() { return *physics_; }
+  AudioSystem* Audio() { return audio_.get(); }
 
   // Registers the scene components of every engine module, so scene data can name them.
   static void RegisterComponents();
@@ -58,6 +61,7 @@ class PlatformServices {
   std::unique_ptr<StoreModule> stores_;
   std::unique_ptr<SystemServices> system_;
   std::unique_ptr<TweenModule> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;
 };
 

@@ -1,0 +1,189 @@
+// A physics step of a world level: eight segments of tilemap composites, 60 moving triggers,
+// 20 kinematic platforms and 5 dynamic crates, through the engine's physics world and through
+// raw Box2D with the same bodies and the same moves.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/composite_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/tile_outline.h"
+
+namespace {
+
+constexpr int kSegments = 8;
+constexpr int kSegmentHeight = 28;
+constexpr int kTriggers = 60;
+constexpr int kKinematic = 20;
+constexpr int kDynamic = 5;
+
+// A segment's cells: a floor, two walls and staggered platforms.
+std::vector<eng::CellCoord> SegmentCells(int segment) {
+  std::vector<eng::CellCoord> cells;
+  for (int x = -10; x < 10; ++x) cells.push_back({x, 0});
+  for (int y = 1; y < kSegmentHeight; ++y) {
+    cells.push_back({-10, y});
+    cells.push_back({9, y});
+  }
+  for (int row = 0; row < 6; ++row) {
+    const int y = 4 + row * 4;
+    const int start = ((segment * 7 + row * 5) % 12) - 8;
+    for (int x = start; x < start + 6; ++x) cells.push_back({x, y});
+  }
+  return cells;
+}
+
+eng::Vector2 TriggerBase(int i) {
+  return {static_cast<float>((i * 37) % 16 - 8), static_cast<float>((i * 53) % (kSegments * kSegmentHeight - 4) + 2)};
+}
+eng::Vector2 TriggerAt(int i, int step) {
+  const eng::Vector2 b = TriggerBase(i);
+  return {b.x + 2.0f * std::sin(static_cast<float>(step) * 0.05f + static_cast<float>(i)), b.y};
+}
+eng::Vector2 PlatformAt(int i) {
+  return {static_cast<float>((i * 5) % 14 - 7), static_cast<float>(i * 11 % (kSegments * kSegmentHeight - 6) + 3)};
+}
+eng::Vector2 CrateAt(int i) { return {static_cast<float>(i * 3 - 6), static_cast<float>(1 + i * kSegmentHeight + 2)}; }
+float PlatformSpeed(int i, int step) { return ((step / 100 + i) % 2 ? 1.5f : -1.5f); }
+
+struct EngineLevel {
+  eng::Engine engine;
+  eng::PhysicsWorld physics{engine};
+  std::vector<eng::SceneObject*> triggers;
+  std::vector<eng::Rigidbody*> platforms;
+  int step = 0;
+
+  EngineLevel() {
+    eng::RegisterPhysicsComponents();
+    for (int s = 0; s < kSegments; ++s) {
+      eng::SceneObject* seg = engine.CreateObject("Segment");
+      seg->GetTransform().SetPosition({0, static_cast<float>(s * kSegmentHeight), 0});
+      if (s % 2) seg->GetTransform().SetLocalScale({-1, 1, 1});
+      eng::SceneObject* tiles = engine.CreateObject("Tiles", seg);
+      tiles->AddComponent<eng::CompositeCollider>()->SetCells(SegmentCells(s), {1, 1});
+    }
+    for (int i = 0; i < kTriggers; ++i) {
+      eng::SceneObject* o = engine.CreateObject("Trigger");
+      o->GetTransform().SetPosition(TriggerAt(i, 0));
+      o->AddComponent<eng::Rigidbody>()->bodyType = eng::BodyType::Kinematic;
+      auto* box = o->AddComponent<eng::BoxCollider>();
+      box->size = {0.8f, 0.8f};
+      box->isTrigger = true;
+      triggers.push_back(o);
+    }
+    for (int i = 0; i < kKinematic; ++i) {
+      eng::SceneObject* o = engine.CreateObject("Platform");
+      o->GetTransform().SetPosition(PlatformAt(i));
+      auto* rb = o->AddComponent<eng::Rigidbody>();
+      rb->bodyType = eng::BodyType::Kinematic;
+      o->AddComponent<eng::BoxCollider>()->size = {3, 0.5f};
+      platforms.push_back(rb);
+    }
+    for (int i = 0; i < kDynamic; ++i) {
+      eng::SceneObject* o = engine.CreateObject("Crate");
+      o->GetTransform().SetPosition(CrateAt(i));
+      o->AddComponent<eng::Rigidbody>()->neverSleep = true;
+      o->AddComponent<eng::BoxCollider>()->size = {1, 1};
+    }
+    for (int i = 0; i < 50; ++i) Step();  // settle the crates
+  }
+
+  void Step() {
+    ++step;
+    for (int i = 0; i < kTriggers; ++i) triggers[static_cast<size_t>(i)]->GetTransform().SetPosition(TriggerAt(i, step));
+    for (int i = 0; i < kKinematic; ++i) platforms[static_cast<size_t>(i)]->SetVelocity({PlatformSpeed(i, step), 0});
+    physics.OnPhysicsPass();
+    physics.OnContactCallbacks();
+  }
+};
+
+struct RawLevel {
+  b2World world{b2Vec2(0, -9.81f)};
+  std::vector<b2Body*> triggers;
+  std::vector<b2Body*> platforms;
+  int step = 0;
+
+  RawLevel() {
+    for (int s = 0; s < kSegments; ++s) {
+      b2BodyDef def;
+      def.position.Set(0, static_cast<float>(s * kSegmentHeight));
+      b2Body* body = world.CreateBody(&def);
+      for (auto& loop : eng::TraceCellOutlines(SegmentCells(s), {1, 1}, {0, 0})) {
+        std::vector<b2Vec2> v;
+        const float mirror = s % 2 ? -1.0f : 1.0f;
+        for (auto p : loop) v.push_back({p.x * mirror, p.y});
+        if (s % 2) std::reverse(v.begin(), v.end());
+        b2ChainShape chain;
+        chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
+        body->CreateFixture(&chain, 0);
+      }
+    }
+    auto box = [&](b2BodyType type, eng::Vector2 at, float w, float h, bool sensor) {
+      b2BodyDef def;
+      def.type = type;
+      def.position.Set(at.x, at.y);
+      b2Body* body = world.CreateBody(&def);
+      b2PolygonShape shape;
+      shape.SetAsBox(w * 0.5f, h * 0.5f);
+      b2FixtureDef fd;
+      fd.shape = &shape;
+      fd.isSensor = sensor;
+      fd.density = 1;
+      fd.friction = 0.4f;
+      body->CreateFixture(&fd);
+      return body;
+    };
+    for (int i = 0; i < kTriggers; ++i) triggers.push_back(box(b2_kinematicBody, TriggerAt(i, 0), 0.8f, 0.8f, true));
+    for (int i = 0; i < kKinematic; ++i) platforms.push_back(box(b2_kinematicBody, PlatformAt(i), 3, 0.5f, false));
+    for (int i = 0; i < kDynamic; ++i) box(b2_dynamicBody, CrateAt(i), 1, 1, false)->SetSleepingAllowed(false);
+    for (int i = 0; i < 50; ++i) Step();
+  }
+
+  void Step() {
+    ++step;
+    for (int i = 0; i < kTriggers; ++i) {
+      const eng::Vector2 p = TriggerAt(i, step);
+      triggers[static_cast<size_t>(i)]->SetTransform({p.x, p.y}, 0);
+    }
+    for (int i = 0; i < kKinematic; ++i) platforms[static_cast<size_t>(i)]->SetLinearVelocity({PlatformSpeed(i, step), 0});
+    world.Step(0.02f, 8, 3);
+  }
+};
+
+void BM_EnginePhysicsStep(benchmark::State& state) {
+  eng::Log::SetQuiet(true);
+  EngineLevel level;
+  double box2d = 0;
+  for (auto _ : state) {
+    level.Step();
+    box2d += level.physics.Box2D().GetProfile().step;
+  }
+  // The share of the step spent inside Box2D's own step, in microseconds.
+  state.counters["box2d_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["contacts"] = static_cast<double>(level.physics.ContactCount());
+  state.counters["colliders"] = static_cast<double>(level.physics.ColliderCount());
+}
+BENCHMARK(BM_EnginePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBox2DStep(benchmark::State& state) {
+  RawLevel level;
+  double box2d = 0;
+  for (auto _ : state) {
+    level.Step();
+    box2d += level.world.GetProfile().step;
+  }
+  state.counters["box2d_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["contacts"] = static_cast<double>(level.world.GetContactCount());
+}
+BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

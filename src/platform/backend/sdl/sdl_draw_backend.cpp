@@ -1,0 +1,686 @@
+#include "platform/backend/sdl/sdl_draw_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/hud/hud_canvas.h"
+#include "platform/hud/hud_system.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/camera.h"
+#include "platform/render/light_2d.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_process_volume.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/tilemap.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kFontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+constexpr float kWorldTextUnitsPerPoint = 0.1f;  // fontSize 10 at characterSize 1: one unit
+constexpr int kMinTextPixels = 4;
+constexpr int kMaxTextPixels = 160;
+constexpr int64_t kTextKeepFrames = 120;  // rasterised texts unused this long are freed
+constexpr size_t kTextCacheSoftLimit = 512;
+constexpr int kGlowSize = 128;
+constexpr int kVignetteSize = 256;
+constexpr int kDistortionStrips = 32;
+constexpr float kDistortionWaves = 3.0f;
+constexpr float kDistortionShift = 0.05f;  // of the width, at "_Distortion" 1
+constexpr float kParticleSize = 0.15f;     // world units
+constexpr float kParticleSpeed = 1.5f;     // world units per second of a particle's life
+constexpr int kMaxParticlesDrawn = 500;
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(std::isnan(v) ? 0.0f : v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Stable pseudo-random numbers in [0, 1) for particle i of a system.
+float Hash01(uint32_t seed, uint32_t i) {
+  uint32_t h = seed * 747796405u + i * 2891336453u + 12345u;
+  h ^= h >> 16;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<float>(h & 0xffffffu) / 16777216.0f;
+}
+
+// The colour a material gives a renderer's colour.
+Color ApplyMaterial(Color base, const Material& m) {
+  Color c = Multiply(base, m.GetColor().Clamped());
+  if (m.HasFloat("_HitEffectBlend")) {
+    const float t = math::Clamp01(m.GetFloat("_HitEffectBlend"));
+    c = {math::Lerp(c.r, 1, t), math::Lerp(c.g, 1, t), math::Lerp(c.b, 1, t), c.a};
+  }
+  if (m.HasFloat("_Teleport")) {
+    const float t = math::Clamp01(m.GetFloat("_Teleport"));
+    c = {math::Lerp(c.r, 1, t), math::Lerp(c.g, 1, t), math::Lerp(c.b, 1, t), c.a * (1 - t)};
+  }
+  return c;
+}
+
+}  // namespace
+
+// ---- projection -----------------------------------------------------------------------------
+
+bool SdlDrawBackend::Projector::Project(Vector3 world, Vector2& out) const {
+  if (affine) {
+    out.x = m[0] * world.x + m[1] * world.y + m[2] * world.z + m[3];
+    out.y = m[4] * world.x + m[5] * world.y + m[6] * world.z + m[7];
+    return true;
+  }
+  const Vector3 s = camera->WorldToScreenPoint(world);
+  if (s.z < camera->nearClipPlane) return false;  // behind the camera: no image
+  out = {s.x, static_cast<float>(screenHeight) - s.y};
+  return true;
+}
+
+float SdlDrawBackend::Projector::PixelsPerUnit(Vector3 at) const {
+  const Vector3 up = camera->GetTransform().Rotation().Rotate({0, 1, 0});
+  Vector2 a, b;
+  if (!Project(at, a) || !Project(at + up, b)) return 0;
+  return Vector2::Distance(a, b);
+}
+
+SdlDrawBackend::Projector SdlDrawBackend::MakeProjector(const Camera& camera) const {
+  Projector p;
+  p.camera = &camera;
+  p.screenHeight = screenHeight_;
+  p.affine = camera.orthographic;
+  if (p.affine) {
+    const float h = static_cast<float>(screenHeight_);
+    const Vector3 o = camera.WorldToScreenPoint({0, 0, 0});
+    const Vector3 ax = camera.WorldToScreenPoint({1, 0, 0}) - o;
+    const Vector3 ay = camera.WorldToScreenPoint({0, 1, 0}) - o;
+    const Vector3 az = camera.WorldToScreenPoint({0, 0, 1}) - o;
+    const float rows[12] = {ax.x, ay.x, az.x, o.x, -ax.y, -ay.y, -az.y, h - o.y, 0, 0, 0, 0};
+    std::copy(std::begin(rows), std::end(rows), p.m);
+  }
+  return p;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+std::filesystem::path SdlDrawBackend::FindDefaultFont() {
+  std::error_code ec;
+  for (const char* candidate : kFontCandidates) {
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, std::filesystem::path assetsDir, std::filesystem::path fontFile)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), fontFile_(std::move(fontFile)) {
+  if (fontFile_.empty()) fontFile_ = FindDefaultFont();
+  if (fontFile_.empty()) {
+    Log::Error("draw: no DejaVu Sans font found (install fonts-dejavu-core); texts are not drawn");
+  } else if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    Log::Error(std::string("draw: SDL_ttf does not start: ") + TTF_GetError() + "; texts are not drawn");
+    fontFile_.clear();
+  }
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+}
+
+SdlDrawBackend::~SdlDrawBackend() {
+  for (auto& [name, art] : art_) {
+    if (art.texture) SDL_DestroyTexture(art.texture);
+  }
+  for (auto& [key, entry] : text_) SDL_DestroyTexture(entry.texture);
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  for (auto& rt : runtimeTextures_) SDL_DestroyTexture(rt.texture);
+  if (glow_) SDL_DestroyTexture(glow_);
+  if (vignette_) SDL_DestroyTexture(vignette_);
+}
+
+std::filesystem::path SdlDrawBackend::ArtPath(std::string_view name) const {
+  // Names come from scene data: only plain relative names stay inside assets/art.
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos) {
+    return {};
+  }
+  const std::filesystem::path relative{std::string(name)};
+  for (const auto& part : relative) {
+    if (part == ".." || part == ".") return {};
+  }
+  std::filesystem::path path = assetsDir_ / "art" / relative;
+  path += ".png";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path{};
+}
+
+const SdlDrawBackend::Art* SdlDrawBackend::FindArt(std::string_view name) {
+  auto it = art_.find(std::string(name));
+  if (it == art_.end()) {
+    Art art;
+    const std::filesystem::path path = ArtPath(name);
+    if (!path.empty()) {
+      SDL_Surface* surface = IMG_Load(path.c_str());
+      if (surface == nullptr) {
+        Log::Warning("draw: cannot read the art file " + path.string() + ": " + IMG_GetError());
+      } else {
+        art.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        art.width = surface->w;
+        art.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (art.texture) SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = art_.emplace(std::string(name), art).first;
+  }
+  return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Texture* SdlDrawBackend::TextureFor(const TexturePtr& texture) {
+  if (texture == nullptr || texture->width <= 0 || texture->height <= 0 ||
+      texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4) {
+    return nullptr;
+  }
+  // Drop the uploads of textures the game let go of.
+  std::erase_if(runtimeTextures_, [](RuntimeTexture& rt) {
+    if (!rt.source.expired()) return false;
+    SDL_DestroyTexture(rt.texture);
+    return true;
+  });
+  for (RuntimeTexture& rt : runtimeTextures_) {
+    if (rt.source.lock() == texture) return rt.texture;
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width,
+                                     texture->height);
+  if (t == nullptr) return nullptr;
+  // Texture rows run bottom-up; SDL's top-down.
+  const int pitch = texture->width * 4;
+  std::vector<uint8_t> flipped(texture->pixels.size());
+  for (int y = 0; y < texture->height; ++y) {
+    std::copy_n(texture->pixels.begin() + static_cast<ptrdiff_t>(y) * pitch, pitch,
+                flipped.begin() + static_cast<ptrdiff_t>(texture->height - 1 - y) * pitch);
+  }
+  SDL_UpdateTexture(t, nullptr, flipped.data(), pitch);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  runtimeTextures_.push_back({texture, t});
+  return t;
+}
+
+TTF_Font* SdlDrawBackend::FontAt(int pixelSize) {
+  if (fontFile_.empty()) return nullptr;
+  auto it = fonts_.find(pixelSize);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+  if (font == nullptr && !warnedFont_) {
+    warnedFont_ = true;
+    Log::Error("draw: cannot open the font " + fontFile_.string() + ": " + TTF_GetError());
+  }
+  fonts_.emplace(pixelSize, font);
+  return font;
+}
+
+const SdlDrawBackend::TextEntry* SdlDrawBackend::FindText(const std::string& text, int pixelSize, int alignment) {
+  if (text.empty()) return nullptr;
+  const int h = TextMesh::HorizontalPart(alignment);
+  std::string key = std::to_string(pixelSize) + ':' + std::to_string(h) + ':' + text;
+  auto it = text_.find(key);
+  if (it != text_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = FontAt(pixelSize);
+  if (font == nullptr) return nullptr;
+  TTF_SetFontWrappedAlign(font, h < 0 ? TTF_WRAPPED_ALIGN_LEFT : h > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_CENTER);
+  // White text, tinted when drawn; a wrap length of 0 breaks only at "\n".
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (surface == nullptr) return nullptr;
+  TextEntry entry;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.lastUsed = frame_;
+  SDL_FreeSurface(surface);
+  if (entry.texture == nullptr) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  return &text_.emplace(std::move(key), entry).first->second;
+}
+
+void SdlDrawBackend::EvictUnusedText() {
+  if (text_.size() < kTextCacheSoftLimit && frame_ % kTextKeepFrames != 0) return;
+  std::erase_if(text_, [&](auto& kv) {
+    if (frame_ - kv.second.lastUsed < kTextKeepFrames / (text_.size() >= kTextCacheSoftLimit ? 4 : 1)) return false;
+    SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+}
+
+SDL_Texture* SdlDrawBackend::GlowTexture() {
+  if (glow_) return glow_;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kGlowSize) * kGlowSize);
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < kGlowSize; ++y) {
+    for (int x = 0; x < kGlowSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kGlowSize * 2 - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / kGlowSize * 2 - 1;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float fall = d >= 1 ? 0.0f : (1 - d) * (1 - d);  // soft towards the rim
+      const uint8_t v = ToByte(fall);
+      pixels[static_cast<size_t>(y) * kGlowSize + static_cast<size_t>(x)] = SDL_MapRGBA(format, v, v, v, 255);
+    }
+  }
+  SDL_FreeFormat(format);
+  glow_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kGlowSize, kGlowSize);
+  if (glow_) {
+    SDL_UpdateTexture(glow_, nullptr, pixels.data(), kGlowSize * 4);
+    SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_ADD);
+  }
+  return glow_;
+}
+
+SDL_Texture* SdlDrawBackend::VignetteTexture(float smoothness) {
+  if (vignette_ && std::fabs(smoothness - vignetteSmoothness_) < 1e-3f) return vignette_;
+  if (vignette_) SDL_DestroyTexture(vignette_);
+  vignetteSmoothness_ = smoothness;
+  const float soft = std::clamp(smoothness, 0.01f, 1.0f);
+  std::vector<uint32_t> pixels(static_cast<size_t>(kVignetteSize) * kVignetteSize);
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < kVignetteSize; ++y) {
+    for (int x = 0; x < kVignetteSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kVignetteSize * 2 - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / kVignetteSize * 2 - 1;
+      // The texture spans twice the screen: d is 1 at the screen's corners when centred, and
+      // the dark comes in from there over `soft` of the way to the centre.
+      const float d = std::sqrt(dx * dx + dy * dy) / (0.5f * std::sqrt(2.0f));
+      const float t = math::Clamp01((d - (1 - soft)) / soft);
+      pixels[static_cast<size_t>(y) * kVignetteSize + static_cast<size_t>(x)] =
+          SDL_MapRGBA(format, 255, 255, 255, ToByte(t * t * (3 - 2 * t)));
+    }
+  }
+  SDL_FreeFormat(format);
+  vignette_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kVignetteSize, kVignetteSize);
+  if (vignette_) {
+    SDL_UpdateTexture(vignette_, nullptr, pixels.data(), kVignetteSize * 4);
+    SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_BLEND);
+  }
+  return vignette_;
+}
+
+// ---- batching --------------------------------------------------------------------------------
+
+void SdlDrawBackend::SetBlend(SDL_BlendMode mode) {
+  if (mode == blend_) return;
+  Flush();
+  blend_ = mode;
+}
+
+void SdlDrawBackend::Quad(SDL_Texture* texture, const Vertex2 (&c)[4], SDL_Color color, float u0, float v0, float u1,
+                          float v1) {
+  if (color.a == 0 && blend_ == SDL_BLENDMODE_BLEND) return;
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  // Corners bottom-left, bottom-right, top-right, top-left; v runs top-down in SDL.
+  vertices_.push_back({{c[0].x, c[0].y}, color, {u0, v1}});
+  vertices_.push_back({{c[1].x, c[1].y}, color, {u1, v1}});
+  vertices_.push_back({{c[2].x, c[2].y}, color, {u1, v0}});
+  vertices_.push_back({{c[3].x, c[3].y}, color, {u0, v0}});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlDrawBackend::Flush() {
+  if (vertices_.empty()) return;
+  if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, blend_);
+  SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void SdlDrawBackend::Draw(const DrawList& list) {
+  ++frame_;
+  SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  // A canvas's HUD camera only scales the HUD; it does not draw the world.
+  std::vector<const Camera*> hudCameras;
+  if (Engine* engine = Engine::CurrentOrNull()) {
+    for (HudCanvas* canvas : engine->FindObjectsOfType<HudCanvas>()) {
+      if (const Camera* cam = canvas->hudCamera.Get()) hudCameras.push_back(cam);
+    }
+  }
+  for (const Camera* camera : list.cameras) {
+    if (std::find(hudCameras.begin(), hudCameras.end(), camera) != hudCameras.end()) continue;
+    DrawCamera(*camera, list);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  DrawHud();
+  if (list.vignette != nullptr && list.vignette->intensity > 0) DrawVignette(*list.vignette);
+  Flush();
+  SetBlend(SDL_BLENDMODE_BLEND);
+  EvictUnusedText();
+}
+
+void SdlDrawBackend::DrawCamera(const Camera& camera, const DrawList& list) {
+  const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  SDL_Rect clip;
+  clip.x = static_cast<int>(std::lround(camera.rectPosition.x * w));
+  clip.w = static_cast<int>(std::lround(camera.rectSize.x * w));
+  clip.h = static_cast<int>(std::lround(camera.rectSize.y * h));
+  clip.y = screenHeight_ - static_cast<int>(std::lround(camera.rectPosition.y * h)) - clip.h;
+  if (clip.w <= 0 || clip.h <= 0) return;
+  Flush();
+  SDL_RenderSetClipRect(renderer_, &clip);
+  const SDL_Color bg = ToSdl(camera.backgroundColor);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(renderer_, &clip);
+
+  const Projector p = MakeProjector(camera);
+  SetBlend(SDL_BLENDMODE_BLEND);
+  for (Renderer* r : list.renderers) {
+    if (auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) {
+      DrawSprite(p, *sprite);
+    } else if (auto* tiles = dynamic_cast<const TilemapRenderer*>(r)) {
+      DrawTilemap(p, *tiles);
+    } else if (auto* text = dynamic_cast<const TextMesh*>(r)) {
+      DrawText(p, *text);
+    } else if (auto* line = dynamic_cast<const LineRenderer*>(r)) {
+      DrawLine(p, *line);
+    }
+  }
+  for (const ParticleSystem* system : list.particles) DrawParticles(p, *system);
+  SetBlend(SDL_BLENDMODE_ADD);
+  for (const Light2D* light : list.lights) DrawLight(p, *light);
+  SetBlend(SDL_BLENDMODE_BLEND);
+  Flush();
+}
+
+void SdlDrawBackend::DrawSprite(const Projector& p, const SpriteRenderer& sprite) {
+  const Material& material = sprite.GetMaterial();
+  SDL_Texture* texture = nullptr;
+  Vector2 size = sprite.size;
+  Color color = sprite.GetColor();
+  const TexturePtr runtime = material.GetTexture();
+  if (runtime != nullptr) {
+    texture = TextureFor(runtime);
+  } else if (!sprite.sprite.empty()) {
+    if (const Art* art = FindArt(sprite.sprite)) {
+      texture = art->texture;
+      size = {static_cast<float>(art->width) / kArtPixelsPerUnit, static_cast<float>(art->height) / kArtPixelsPerUnit};
+    } else {
+      color = Multiply(color, ColorForName(sprite.sprite));
+    }
+  } else {
+    return;  // no sprite: nothing to show
+  }
+  color = ApplyMaterial(color, material);
+  const Matrix4x4 m = sprite.GetTransform().LocalToWorld();
+  const Vector2 offset = material.GetTextureOffset();
+  const Vector2 scale = material.GetTextureScale();
+  float u0 = offset.x, u1 = offset.x + scale.x;
+  float v0 = 1 - (offset.y + scale.y), v1 = 1 - offset.y;  // texture v runs upwards
+  if (sprite.flipX) std::swap(u0, u1);
+  if (sprite.flipY) std::swap(v0, v1);
+  const SDL_Color c = ToSdl(color);
+  const float distortion = runtime != nullptr ? material.GetFloat("_Distortion") : 0.0f;
+  const int strips = (texture != nullptr && std::fabs(distortion) > 1e-4f) ? kDistortionStrips : 1;
+  const float phase = static_cast<float>(frame_) * 0.1f;
+  for (int s = 0; s < strips; ++s) {
+    const float f0 = static_cast<float>(s) / strips, f1 = static_cast<float>(s + 1) / strips;
+    const float shift = strips > 1 ? distortion * kDistortionShift *
+                                         std::sin((f0 * kDistortionWaves + phase) * 2 * 3.14159265f)
+                                   : 0.0f;
+    const Vector3 local[4] = {{(-0.5f + shift) * size.x, (-0.5f + f0) * size.y, 0},
+                              {(0.5f + shift) * size.x, (-0.5f + f0) * size.y, 0},
+                              {(0.5f + shift) * size.x, (-0.5f + f1) * size.y, 0},
+                              {(-0.5f + shift) * size.x, (-0.5f + f1) * size.y, 0}};
+    Vertex2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+      Vector2 out;
+      if (!p.Project(m.MultiplyPoint(local[i]), out)) return;
+      corners[i] = {out.x, out.y};
+    }
+    Quad(texture, corners, c, u0, math::Lerp(v1, v0, f1), u1, math::Lerp(v1, v0, f0));
+  }
+}
+
+void SdlDrawBackend::DrawTilemap(const Projector& p, const TilemapRenderer& renderer) {
+  const Tilemap* tilemap = renderer.Object().GetComponent<Tilemap>();
+  if (tilemap == nullptr) return;
+  const Matrix4x4 m = tilemap->GetTransform().LocalToWorld();
+  const Vector3 cell = tilemap->CellSize();
+  const Color tint = ApplyMaterial(tilemap->GetColor(), renderer.GetMaterial());
+  const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  for (const auto& [pos, tileCell] : tilemap->Cells()) {
+    const Vector3 anchor = tilemap->CellToLocal(pos) + Vector3::Scale(tilemap->tileAnchor, cell);
+    const Art* art = FindArt(tileCell.tile);
+    const Color color = art ? tint : Multiply(tint, ColorForName(tileCell.tile));
+    Vertex2 corners[4];
+    const Vector3 local[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    bool visible = false, projected = true;
+    for (int i = 0; i < 4; ++i) {
+      // The tile's own transform turns it inside its cell, about the anchor.
+      const Vector3 inCell = tileCell.transform.MultiplyPoint({local[i].x * cell.x, local[i].y * cell.y, 0});
+      Vector2 out;
+      if (!p.Project(m.MultiplyPoint(anchor + inCell), out)) {
+        projected = false;
+        break;
+      }
+      corners[i] = {out.x, out.y};
+      visible = visible || (out.x >= -w * 0.1f && out.x <= w * 1.1f && out.y >= -h * 0.1f && out.y <= h * 1.1f);
+    }
+    if (!projected) continue;
+    if (!visible) {
+      // A cell bigger than the screen may cover it with every corner outside.
+      const float minX = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+      const float maxX = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+      const float minY = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+      const float maxY = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+      if (maxX < 0 || minX > w || maxY < 0 || minY > h) continue;
+    }
+    Quad(art ? art->texture : nullptr, corners, ToSdl(color));
+  }
+}
+
+void SdlDrawBackend::DrawText(const Projector& p, const TextMesh& text) {
+  if (text.text.empty()) return;
+  const Vector3 origin = text.GetTransform().Position();
+  const Vector3 scale = text.GetTransform().LossyScale();
+  const float lineUnits = text.fontSize * text.characterSize * kWorldTextUnitsPerPoint;
+  const float ppu = p.PixelsPerUnit(origin) * std::fabs(scale.y);
+  const int pixels = std::clamp(static_cast<int>(std::lround(lineUnits * ppu)), kMinTextPixels, kMaxTextPixels);
+  if (lineUnits * ppu < 1) return;
+  const TextEntry* entry = FindText(text.text, pixels, text.GetAlignment());
+  if (entry == nullptr) return;
+  // The text's box in local units, placed by the alignment's anchor.
+  const float unitsPerPixel = lineUnits / static_cast<float>(pixels);
+  const float bw = static_cast<float>(entry->width) * unitsPerPixel;
+  const float bh = static_cast<float>(entry->height) * unitsPerPixel;
+  const float left = -0.5f * bw * static_cast<float>(TextMesh::HorizontalPart(text.GetAlignment()) + 1);
+  const float bottom = -0.5f * bh * static_cast<float>(TextMesh::VerticalPart(text.GetAlignment()) + 1);
+  const Matrix4x4 m = text.GetTransform().LocalToWorld();
+  const Vector3 local[4] = {{left, bottom, 0}, {left + bw, bottom, 0}, {left + bw, bottom + bh, 0}, {left, bottom + bh, 0}};
+  Vertex2 corners[4];
+  for (int i = 0; i < 4; ++i) {
+    Vector2 out;
+    if (!p.Project(m.MultiplyPoint(local[i]), out)) return;
+    corners[i] = {out.x, out.y};
+  }
+  Quad(entry->texture, corners, ToSdl(ApplyMaterial(text.color, text.GetMaterial())));
+}
+
+void SdlDrawBackend::DrawLine(const Projector& p, const LineRenderer& line) {
+  std::vector<Vector3> points = line.WorldPositions();
+  if (points.size() < 2) return;
+  if (line.loop) points.push_back(points.front());
+  const Color material = line.GetMaterial().GetColor().Clamped();
+  const size_t segments = points.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const float t0 = static_cast<float>(i) / segments, t1 = static_cast<float>(i + 1) / segments;
+    Vector2 a, b;
+    if (!p.Project(points[i], a) || !p.Project(points[i + 1], b)) continue;
+    const Vector2 dir = (b - a).Normalized();
+    const Vector2 normal{-dir.y, dir.x};
+    const float ppuA = p.PixelsPerUnit(points[i]), ppuB = p.PixelsPerUnit(points[i + 1]);
+    const float wa = 0.5f * math::Lerp(line.startWidth, line.endWidth, t0) * ppuA;
+    const float wb = 0.5f * math::Lerp(line.startWidth, line.endWidth, t1) * ppuB;
+    const SDL_Color ca = ToSdl(Multiply(Color::Lerp(line.startColor, line.endColor, t0), material));
+    const SDL_Color cb = ToSdl(Multiply(Color::Lerp(line.startColor, line.endColor, t1), material));
+    if (batchTexture_ != nullptr) {
+      Flush();
+      batchTexture_ = nullptr;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    const Vector2 q[4] = {a - normal * wa, b - normal * wb, b + normal * wb, a + normal * wa};
+    const SDL_Color qc[4] = {ca, cb, cb, ca};
+    for (int k = 0; k < 4; ++k) vertices_.push_back({{q[k].x, q[k].y}, qc[k], {0, 0}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+  }
+}
+
+void SdlDrawBackend::DrawParticles(const Projector& p, const ParticleSystem& system) {
+  // Particles are drawn from the system's state: each one born at a steady rate, flying out
+  // from the system's position in its own direction and fading over its lifetime.
+  const float life = std::max(system.startLifetime, 1e-3f);
+  const float rate = std::max(system.rateOverTime, 0.0f);
+  const float now = system.PlayTime();
+  const float emitEnd = system.IsEmitting() ? now : std::min(now, system.loop ? now : system.duration);
+  const int firstBorn = std::max(0, static_cast<int>(std::floor((now - life) * rate)));
+  const int lastBorn = std::min(static_cast<int>(std::floor(emitEnd * rate)), firstBorn + kMaxParticlesDrawn);
+  const Vector3 origin = system.GetTransform().Position();
+  const uint32_t seed = static_cast<uint32_t>(system.Object().Id().index) + 1;
+  for (int i = firstBorn; i <= lastBorn && rate > 0; ++i) {
+    const float born = static_cast<float>(i) / rate;
+    const float age = now - born;
+    if (age < 0 || age > life) continue;
+    const float angle = Hash01(seed, static_cast<uint32_t>(i)) * 2 * 3.14159265f;
+    const float speed = kParticleSpeed * (0.5f + Hash01(seed + 7, static_cast<uint32_t>(i)));
+    const Vector3 at = origin + Vector3{std::cos(angle), std::sin(angle), 0} * (speed * age);
+    Color c = system.startColor.Clamped();
+    c.a *= 1 - age / life;
+    const float half = kParticleSize * 0.5f;
+    const Vector3 local[4] = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    Vertex2 corners[4];
+    bool ok = true;
+    for (int k = 0; k < 4 && ok; ++k) {
+      Vector2 out;
+      ok = p.Project(at + local[k], out);
+      corners[k] = {out.x, out.y};
+    }
+    if (ok) Quad(nullptr, corners, ToSdl(c));
+  }
+}
+
+void SdlDrawBackend::DrawLight(const Projector& p, const Light2D& light) {
+  SDL_Texture* glow = GlowTexture();
+  if (glow == nullptr || light.Radius() <= 0) return;
+  const Vector3 centre = light.GetTransform().Position();
+  const float r = light.Radius();
+  const Vector3 local[4] = {{-r, -r, 0}, {r, -r, 0}, {r, r, 0}, {-r, r, 0}};
+  Vertex2 corners[4];
+  for (int k = 0; k < 4; ++k) {
+    Vector2 out;
+    if (!p.Project(centre + local[k], out)) return;
+    corners[k] = {out.x, out.y};
+  }
+  const float i = std::max(light.intensity, 0.0f);
+  Quad(glow, corners, ToSdl({light.color.r * i, light.color.g * i, light.color.b * i, 1}));
+}
+
+// ---- the HUD ---------------------------------------------------------------------------------
+
+void SdlDrawBackend::DrawHud() {
+  HudSystem* hud = HudSystem::Current();
+  if (hud == nullptr) return;
+  SetBlend(SDL_BLENDMODE_BLEND);
+  for (const HudWidget* widget : hud->BuildHudList()) DrawHudWidget(*widget);
+}
+
+void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
+  const ScreenRect rect = widget.GetScreenRect();
+  const float h = static_cast<float>(screenHeight_);
+  const Vertex2 corners[4] = {{rect.min.x, h - rect.min.y},
+                              {rect.max.x, h - rect.min.y},
+                              {rect.max.x, h - rect.max.y},
+                              {rect.min.x, h - rect.max.y}};
+  if (auto* sprite = dynamic_cast<const HudSprite*>(&widget)) {
+    if (sprite->spriteName.empty()) return;
+    const Art* art = FindArt(sprite->spriteName);
+    const Color c = art ? widget.FinalColor() : Multiply(widget.FinalColor(), ColorForName(sprite->spriteName));
+    Quad(art ? art->texture : nullptr, corners, ToSdl(c));
+  } else if (auto* label = dynamic_cast<const HudLabel*>(&widget)) {
+    const HudCanvas* canvas = widget.Canvas();
+    if (canvas == nullptr || label->text.empty()) return;
+    const float ppu = canvas->PixelsPerUnit() * std::fabs(widget.GetTransform().LossyScale().y /
+                                                         (canvas->GetTransform().LossyScale().y != 0
+                                                              ? canvas->GetTransform().LossyScale().y
+                                                              : 1.0f));
+    const int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(label->fontSize) * ppu)),
+                                  kMinTextPixels, kMaxTextPixels);
+    const TextEntry* entry = FindText(label->text, pixels, label->alignment);
+    if (entry == nullptr) return;
+    // Anchored inside the widget's rectangle as the alignment says.
+    const int hp = TextMesh::HorizontalPart(label->alignment), vp = TextMesh::VerticalPart(label->alignment);
+    const float tw = static_cast<float>(entry->width), th = static_cast<float>(entry->height);
+    const float cx = 0.5f * (rect.min.x + rect.max.x), cy = 0.5f * (rect.min.y + rect.max.y);
+    const float x0 = hp < 0 ? rect.min.x : hp > 0 ? rect.max.x - tw : cx - tw * 0.5f;
+    const float y0 = vp < 0 ? rect.min.y : vp > 0 ? rect.max.y - th : cy - th * 0.5f;
+    const float top = std::round(h - (y0 + th)), left = std::round(x0);
+    const Vertex2 box[4] = {{left, top + th}, {left + tw, top + th}, {left + tw, top}, {left, top}};
+    Quad(entry->texture, box, ToSdl(widget.FinalColor()));
+  }
+}
+
+void SdlDrawBackend::DrawVignette(const Vignette& vignette) {
+  SDL_Texture* texture = VignetteTexture(vignette.smoothness);
+  if (texture == nullptr) return;
+  SetBlend(SDL_BLENDMODE_BLEND);
+  // The dark ring follows the centre: the texture's middle sits on it.
+  const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  const float cx = vignette.center.x * w, cy = (1 - vignette.center.y) * h;
+  const Vertex2 corners[4] = {{cx - w, cy + h}, {cx + w, cy + h}, {cx + w, cy - h}, {cx - w, cy - h}};
+  Color c = vignette.color.Clamped();
+  c.a = vignette.intensity;
+  Quad(texture, corners, ToSdl(c));
+}
+
+// ---- capture ---------------------------------------------------------------------------------
+
+TexturePtr SdlDrawBackend::CaptureScreen() {
+  Flush();
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+  std::vector<uint8_t> topDown(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), w * 4) != 0) {
+    Log::Error(std::string("draw: cannot read the screen back: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>();
+  texture->width = w;
+  texture->height = h;
+  texture->pixels.resize(topDown.size());
+  const size_t pitch = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(topDown.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * pitch), pitch,
+                texture->pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(h - 1 - y) * pitch));
+  }
+  for (size_t i = 3; i < texture->pixels.size(); i += 4) texture->pixels[i] = 255;  // the screen is opaque
+  return texture;
+}
+
+}  // namespace eng

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the platformer framework's components so that scene data can name them.
+
+namespace eng {
+
+void RegisterPlatformerComponents();
+
+}  // namespace eng
