@@ -60,7 +60,6 @@ constexpr float kStatusDelaySeconds = 1;
 constexpr float kShadowHeight = 0.25f;
 
 const eng::Name kSetStatusToActive("SetStatusToActive");
-const eng::Name kUpdateLevelSegments("UpdateLevelSegments");
 const eng::Name kEndIgnoreHits("EndIgnoreHits");
 const eng::Name kShowNormalFur("ShowNormalFur");
 
@@ -284,7 +283,7 @@ void PlayerController::OnPhysicsStep() {
 
   if (GameController* controller = gc.Get()) {
     const int n = SegmentAt(t.Position().y);
-    if (n > controller->levelStatus) SendToController(kUpdateLevelSegments, n);
+    if (n > controller->levelStatus) controller->UpdateLevelSegments(n);
   }
 
   if (eng::CharacterCore* core = characterScript.Get()) {

@@ -190,6 +190,7 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
   void SquishSandWorm(eng::SceneObject& enemy);
   void TrappedApe(eng::SceneObject& enemy);
   void Squish(eng::SceneObject& enemy);
+  void ThrowGem(int colour, eng::Vector3 at, int direction);
   void StartDamage();
   void HandleInput();
   void FireProjectile();

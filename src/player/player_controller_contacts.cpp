@@ -2,9 +2,11 @@
 // attack, the shield, the per-frame bindings and the touch arrangement.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "common/message_names.h"
 #include "common/mission_task_type.h"
 #include "common/screen_shape.h"
 #include "common/stored_keys.h"
@@ -14,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/system/system_services.h"
 #include "play/game_controller.h"
 #include "player/player_controller.h"
@@ -31,6 +34,9 @@ constexpr float kGlommerAbove = 0.5f;  // the enemy's centre may be this far abo
 constexpr float kSquishSide = 0.5f;    // dx below this throws right and squishes to side 1
 constexpr int kGlommerScore = 50, kSandWormScore = 100, kTrappedApeScore = 150;
 constexpr float kSquishStatusSeconds = 1;
+constexpr int kRedGem = 0, kBlueGem = 2, kYellowGem = 3;
+const eng::Vector3 kGemOffset{0, 1, 0};
+constexpr std::array<int, 4> kApeGemDirections{-1, -2, 1, 2};
 
 // ---- damage ----
 constexpr float kFurFlipSeconds = 0.1f;
@@ -60,16 +66,11 @@ const eng::Name kPlayerOutOfRange("PlayerOutOfRange");
 const eng::Name kTakeDamage("TakeDamage");
 const eng::Name kEndApeSquishedStatus("EndApeSquishedStatus");
 const eng::Name kShowSquishSmoke("ShowSquishSmoke");
-// The level-play controller's operations.
-const eng::Name kAddToScore("AddToScore");
-const eng::Name kAddEnemiesHit("AddEnemiesHit");
-const eng::Name kAddPlayerHit("AddPlayerHit");
-const eng::Name kRaiseLavaNow("RaiseLavaNow");
-const eng::Name kLoadTutorial("LoadTutorial");
+const eng::Name kToggleZoom("ToggleZoom");
+const eng::Vector2 kHitCameraShake{0.5f, 8};
+// The bonus-room switching's requests, by name until it is on main.
 const eng::Name kEnterBonusRoomRequest("EnterBonusRoomRequest");
 const eng::Name kExitBonusRoomRequest("ExitBonusRoomRequest");
-const eng::Name kShakeSonicAttackIcon("ShakeSonicAttackIcon");
-const eng::Name kShakeShieldIcon("ShakeShieldIcon");
 
 constexpr std::string_view kPlantTrapAttacking = "plantTrapAttacking";
 constexpr std::string_view kSandwormIdle = "sandwormIdle";
@@ -143,9 +144,9 @@ void PlayerController::ContactEntry(eng::Collider& other) {
   } else if (tag == tags::kApe || tag == tags::kSpaceCat) {
     TrappedApe(o);
   } else if (tag == tags::kLavaTrigger) {
-    SendToController(kRaiseLavaNow);
+    if (controller != nullptr) controller->RaiseLavaNow();
   } else if (tag == tags::kTutorial) {
-    SendToController(kLoadTutorial);
+    if (controller != nullptr) controller->LoadTutorial();
   } else if (tag == tags::kComputer) {
     if (!switchActive) {
       switchActive = true;
@@ -167,8 +168,8 @@ void PlayerController::SquishGlommer(eng::SceneObject& enemy) {
   const eng::Vector3 e = enemy.GetTransform().Position();
   if (e.y < lastPosY[0] + kGlommerAbove && animState != MovementMode::WallClinging) {
     Squish(enemy);
-    if (gc.Get() != nullptr) {
-      SendToController(kAddToScore, kGlommerScore);
+    if (GameController* controller = gc.Get()) {
+      controller->AddToScore(kGlommerScore);
       SubmitMission(static_cast<int>(MissionTaskType::SquishGlommers));
     }
     return;
@@ -186,8 +187,8 @@ void PlayerController::SquishSandWorm(eng::SceneObject& enemy) {
                          (!onGround && animState != MovementMode::WallClinging);
   if (lastPosY[0] > e.y && enemy.GetName() == kSandwormIdle && fromAbove) {
     Squish(enemy);
-    if (gc.Get() != nullptr) {
-      SendToController(kAddToScore, kSandWormScore);
+    if (GameController* controller = gc.Get()) {
+      controller->AddToScore(kSandWormScore);
       SubmitMission(static_cast<int>(MissionTaskType::SquishSandWorms));
     }
     return;
@@ -200,16 +201,16 @@ void PlayerController::SquishSandWorm(eng::SceneObject& enemy) {
 void PlayerController::TrappedApe(eng::SceneObject& enemy) {
   if (enemy.GetName() == kApeTrapped) {
     // Counts in any status.
-    if (gc.Get() != nullptr) {
-      SendToController(kAddToScore, kTrappedApeScore);
+    if (GameController* controller = gc.Get()) {
+      controller->AddToScore(kTrappedApeScore);
       SubmitMission(static_cast<int>(MissionTaskType::FeedApesToPlantTraps));
     }
     if (eng::JumpAbility* jump = jumpScript.Get()) jump->ResetJumpCount();
     enemy.SendMessageUpwards(kGettingEatenByPlant);
     status = Status::squishingApe;
     Invoke(kEndApeSquishedStatus, kSquishStatusSeconds);
-    // The four gems (blue or yellow, thrown -1, -2, 1, 2) join through the controller's
-    // SpawnGem once it is on main.
+    const eng::Vector3 at = enemy.GetTransform().Position() + kGemOffset;
+    for (int direction : kApeGemDirections) ThrowGem(eng::Random::Range(kBlueGem, kYellowGem + 1), at, direction);
     return;
   }
   if (status == Status::damaged) return;
@@ -219,14 +220,21 @@ void PlayerController::TrappedApe(eng::SceneObject& enemy) {
   StartDamage();
 }
 
+void PlayerController::ThrowGem(int colour, eng::Vector3 at, int direction) {
+  if (GameController* controller = gc.Get()) {
+    controller->SpawnGem(colour, at, direction);
+  }
+  // A tutorial scene's own SpawnGem joins once the tutorial level is on main.
+}
+
 void PlayerController::Squish(eng::SceneObject& enemy) {
   const eng::Vector3 e = enemy.GetTransform().Position();
   const float dx = GetTransform().Position().x - e.x;
-  // The gem of random colour thrown 2 (dx < 0.5) or -2 joins through SpawnGem once it is on main.
+  ThrowGem(eng::Random::Range(kRedGem, kYellowGem + 1), e + kGemOffset, dx < kSquishSide ? 2 : -2);
   const int side = dx < kSquishSide ? 1 : (dx > kSquishSide ? -1 : 0);
   enemy.SendMessageUpwards(kSquished, side);
-  if (gc.Get() != nullptr) {
-    SendToController(kAddEnemiesHit, eng::Vector2(e.x, e.y - 1));
+  if (GameController* controller = gc.Get()) {
+    controller->AddEnemiesHit(eng::Vector2(e.x, e.y - 1));
   } else if (eng::SceneObject* t = tutorial.Get()) {
     t->SendMessage(kShowSquishSmoke, eng::Vector3(e.x, e.y - 1, e.z));
   }
@@ -238,8 +246,11 @@ void PlayerController::StartDamage() { StartRoutine(TakeDamage(0)); }
 
 eng::Routine PlayerController::TakeDamage(int) {
   if (ignoreHits || status == Status::damaged || shieldOn) co_return;
-  // The camera shake (0.5, 8) joins through the controller's cameras once they are on main.
-  SendToController(kAddPlayerHit);
+  if (GameController* controller = gc.Get()) {
+    controller->AddPlayerHit();
+    // The controller's follow camera (or its vertical one) is the main camera's.
+    if (eng::SceneObject* camera = eng::Find(eng::Camera::kMainCameraName)) camera->SendMessage(msg::kShakeCamera, kHitCameraShake);
+  }
   PlaySoundOneShot(kHurtSound, eng::Random::Range(kHurtPitchMin, kHurtPitchMax), 0, 1, true);
   status = Status::damaged;
   const float end = Now() + damageDuration;
@@ -297,7 +308,9 @@ void PlayerController::OnFrame() { HandleInput(); }
 void PlayerController::HandleInput() {
   const Controllers* c = controllers.Get();
   GameController* controller = gc.Get();
-  // Zoom (j_zoom) reaches the follow camera's ToggleZoom once the cameras are on main.
+  if (controller != nullptr && Fired(c ? c->j_zoom : -1)) {
+    if (eng::SceneObject* camera = eng::Find(eng::Camera::kMainCameraName)) camera->SendMessage(kToggleZoom);
+  }
 
   eng::InputHub* hub = inputManagerScript.Get();
   if (hub != nullptr && !hub->touchActive) hub->touchX = 0;
@@ -308,7 +321,7 @@ void PlayerController::HandleInput() {
       controller != nullptr && controller->sonicAttackCount > 0) {
     controller->sonicAttackUsed = true;
     controller->sonicAttackCount -= 1;
-    SendToController(kShakeSonicAttackIcon, true);
+    controller->ShakeSonicAttackIcon(true);
     SubmitMission(static_cast<int>(MissionTaskType::UseSonicAttacks));
     Write(keys::kSonicAttack, controller->sonicAttackCount);
     SendAnalytics(kSonicEnding);
@@ -321,7 +334,7 @@ void PlayerController::HandleInput() {
       controller->shieldCount > 0) {
     controller->shieldUsed = true;
     controller->shieldCount -= 1;
-    SendToController(kShakeShieldIcon, true);
+    controller->ShakeShieldIcon(true);
     SubmitMission(static_cast<int>(MissionTaskType::UseShields));
     disableShield = false;
     StartShield();

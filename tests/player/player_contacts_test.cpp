@@ -48,30 +48,32 @@ TEST(Squish, AGlommerBelowIsSquishedToItsSideAndOneAboveOrAClingBites) {
     float ex, ey;
     MovementMode mode;
     const char* expected;  // what the Glommer receives
+    const char* gem;       // colour:direction thrown, "" for none
   };
   const Case cases[] = {
-      {0.2f, 0.3f, MovementMode::Idle, "Squished 1"},
-      {-0.6f, 0.3f, MovementMode::Idle, "Squished -1"},
-      {-0.5f, 0.3f, MovementMode::Idle, "Squished 0"},  // exactly half a unit left
-      {0, 0.6f, MovementMode::Idle, "Attacking"},       // not below the last y + 0.5
-      {0, 0.3f, MovementMode::WallClinging, "Attacking"},
+      {0.2f, 0.3f, MovementMode::Idle, "Squished 1", "3:2"},
+      {-0.6f, 0.3f, MovementMode::Idle, "Squished -1", "3:-2"},
+      {-0.5f, 0.3f, MovementMode::Idle, "Squished 0", "3:-2"},  // exactly half a unit left
+      {0, 0.6f, MovementMode::Idle, "Attacking", ""},           // not below the last y + 0.5
+      {0, 0.3f, MovementMode::WallClinging, "Attacking", ""},
   };
   for (const Case& c : cases) {
     Standing s;
     s.w.platform.Stores().Encrypted().SetInt("taskType1", 6);
     s.w.platform.Stores().Encrypted().SetInt("taskQuantity1", 5);
     s.HoldMode(c.mode);
+    s.w.random->Ints({3});
     eng::SceneObject* glommer = s.w.Trigger("glommer", "Glommer", {c.ex, c.ey});
     s.w.Run(1);
     ASSERT_FALSE(Received(glommer).empty()) << c.ex << "," << c.ey;
     EXPECT_EQ(Received(glommer)[0], c.expected) << c.ex << "," << c.ey;
     const bool squished = std::string(c.expected).rfind("Squished", 0) == 0;
-    EXPECT_EQ(s.w.probe->scores, squished ? std::vector<int>{50} : std::vector<int>{}) << c.ex;
+    EXPECT_EQ(s.w.gc->score, squished ? 50 : 0) << c.ex;
+    EXPECT_EQ(s.w.gemsThrown, squished ? std::vector<std::string>{c.gem} : std::vector<std::string>{}) << c.ex;
     EXPECT_EQ(s.w.platform.Stores().Encrypted().GetInt("task1Progress", 0), squished ? 1 : 0) << c.ex;
     EXPECT_EQ(s.f->pc->status, squished ? Status::active : Status::damaged) << c.ex;
     if (squished) {
-      ASSERT_EQ(s.w.probe->enemiesHit.size(), 1u);
-      EXPECT_EQ(s.w.probe->enemiesHit[0], eng::Vector2(c.ex, c.ey - 1));
+      EXPECT_EQ(s.w.gc->squishEnemyFlash->GetTransform().Position(), eng::Vector3(c.ex, c.ey - 1, 0));
     }
   }
 }
@@ -100,7 +102,7 @@ TEST(Squish, ASandWormIsSquishedOnlyResting_AndFromAbove) {
     worm->SetActive(false);  // a squished worm leaves its resting shape
     w.Seconds(0.5f);
     EXPECT_EQ(Received(worm), std::vector<std::string>{"Squished 1"});
-    EXPECT_EQ(w.probe->scores, std::vector<int>{100});
+    EXPECT_EQ(w.gc->score, 100);
     EXPECT_EQ(f.pc->status, Status::active);
   }
   {
@@ -119,10 +121,12 @@ TEST(Squish, LandingOnATrappedApeCountsInAnyStatusAndRefillsTheDoubleJump) {
   s.f->jump->jumpsLeft = 0;
   s.w.platform.Stores().Encrypted().SetInt("taskType1", 12);
   s.w.platform.Stores().Encrypted().SetInt("taskQuantity1", 3);
+  s.w.random->Ints({3, 2, 3, 3});
   eng::SceneObject* head = s.w.Trigger("apeTrapped", "Ape", {0, 0.5f});
   s.w.Run(1);
   EXPECT_EQ(Received(head), std::vector<std::string>{"GettingEatenByPlant"});
-  EXPECT_EQ(s.w.probe->scores, std::vector<int>{150});
+  EXPECT_EQ(s.w.gc->score, 150);
+  EXPECT_EQ(s.w.gemsThrown, (std::vector<std::string>{"3:-1", "2:-2", "3:1", "3:2"}));
   EXPECT_EQ(s.w.platform.Stores().Encrypted().GetInt("task1Progress", 0), 1);
   EXPECT_EQ(s.f->jump->jumpsLeft, 2);
   EXPECT_EQ(s.f->pc->status, Status::squishingApe);
@@ -149,8 +153,7 @@ TEST(Contacts, EachTagReachesItsReceiver) {
   EXPECT_EQ(Received(computer), std::vector<std::string>{"FlipSwitch true"});
   EXPECT_EQ(Received(switches), std::vector<std::string>{"FlipSwitch true"});
   EXPECT_TRUE(s.f->pc->switchActive);
-  EXPECT_EQ(s.w.probe->Count("RaiseLavaNow"), 3);  // the stay runs the entry again
-  EXPECT_EQ(s.w.probe->Count("LoadTutorial"), 3);
+  EXPECT_TRUE(s.w.gc->lavaRising);
   EXPECT_EQ(Received(portal)[0], "EnterPortal");
   EXPECT_EQ(s.w.probe->Count("EnterBonusRoomRequest"), static_cast<int>(Received(portal).size()));
 
@@ -188,7 +191,7 @@ TEST(Contacts, HazardsHurtByStatusAndTransportingIgnoresThemAll) {
     s.f->pc->status = c.status;
     eng::SceneObject* hazard = s.w.Trigger(c.name, c.tag, {0, 1});
     s.w.Run(1);
-    EXPECT_EQ(s.w.probe->Count("AddPlayerHit"), c.hurts ? 1 : 0) << c.tag << " " << c.name;
+    EXPECT_EQ(s.w.gc->playerHealth, c.hurts ? 4 : 5) << c.tag << " " << c.name;
     if (std::string(c.tag) == "Projectiles") {
       EXPECT_FALSE(hazard->ActiveSelf());
     }
@@ -215,9 +218,9 @@ TEST(Damage, APeriodFlickersTheFurAndAHazardStillTouchedHitsAgainWhenItEnds) {
     if (s.f->RedFur() != red) ++flips, red = !red;
   }
   EXPECT_GE(flips, 8);  // every 0.1 s over the one-second period
-  EXPECT_EQ(s.w.probe->Count("AddPlayerHit"), 1);
+  EXPECT_EQ(s.w.gc->playerHealth, 4);
   s.w.Run(10);
-  EXPECT_EQ(s.w.probe->Count("AddPlayerHit"), 2);  // still in the lava after the period
+  EXPECT_EQ(s.w.gc->playerHealth, 3);  // still in the lava after the period
 }
 
 TEST(Damage, IgnoredHitsAndTheShieldKeepHealthAndTheRisingLavaLeavesOnePoint) {
@@ -226,7 +229,7 @@ TEST(Damage, IgnoredHitsAndTheShieldKeepHealthAndTheRisingLavaLeavesOnePoint) {
     s.f->object->SendMessage(eng::Name("ReturningFromBonusRoom"));
     s.f->object->SendMessage(eng::Name("HitByLaser"));
     s.w.Run(1);
-    EXPECT_EQ(s.w.probe->Count("AddPlayerHit"), 0);
+    EXPECT_EQ(s.w.gc->playerHealth, 5);
     EXPECT_EQ(s.f->pc->status, Status::active);
   }
   {
@@ -237,13 +240,12 @@ TEST(Damage, IgnoredHitsAndTheShieldKeepHealthAndTheRisingLavaLeavesOnePoint) {
     s.f->object->SendMessage(eng::Name("DeathByRisingLava"));
     s.w.Run(1);
     EXPECT_EQ(s.w.gc->playerHealth, 1);  // kept one point: the shielded hit did nothing
-    EXPECT_EQ(s.w.probe->Count("AddPlayerHit"), 0);
   }
   {
     Standing s;
     s.f->object->SendMessage(eng::Name("IncomingDamage"), eng::Vector2(7, 0.5f));
     EXPECT_NEAR(s.f->Position().x, 0.5f, 1e-4f);  // pushed by y; x is not read
-    EXPECT_EQ(s.w.probe->Count("AddPlayerHit"), 1);
+    EXPECT_EQ(s.w.gc->playerHealth, 4);
   }
   {
     Standing s(false);  // no level-play controller: the rising lava does nothing
@@ -266,7 +268,6 @@ TEST(SonicAttack, ACountedAttackFliesToTheWallAndReportsItsUse) {
   EXPECT_EQ(s.w.gc->sonicAttackCount, 1);
   EXPECT_TRUE(s.w.gc->sonicAttackUsed);
   EXPECT_EQ(s.w.platform.Stores().Encrypted().GetInt("sonicAttack", -1), 1);
-  EXPECT_EQ(s.w.probe->Count("ShakeSonicAttackIcon"), 1);
   EXPECT_NE(s.AnalyticsLog().find("PT_hard_Level_23_SonicAttackUsed"), std::string::npos) << s.AnalyticsLog();
   EXPECT_TRUE(s.f->projectile->Flying());
   EXPECT_EQ(s.f->projectile->direction, 1);

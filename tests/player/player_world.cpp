@@ -31,36 +31,11 @@ void PadBackend::Sample(int64_t, RawInputFrame& out) {
 void PadBackend::Hold(KeyCode key, bool down) { held.set(static_cast<size_t>(ToInt(key)), down); }
 
 void ControllerProbe::Describe(ClassBuilder<ControllerProbe>& c) {
-  c.Method("UpdateLevelSegments", &ControllerProbe::UpdateLevelSegments)
-      .Method("AddToScore", &ControllerProbe::AddToScore)
-      .Method("AddEnemiesHit", &ControllerProbe::AddEnemiesHit)
-      .Method("AddPlayerHit", &ControllerProbe::AddPlayerHit)
-      .Method("RaiseLavaNow", &ControllerProbe::RaiseLavaNow)
-      .Method("LoadTutorial", &ControllerProbe::LoadTutorial)
-      .Method("EnterBonusRoomRequest", &ControllerProbe::EnterBonusRoomRequest)
-      .Method("ExitBonusRoomRequest", &ControllerProbe::ExitBonusRoomRequest)
-      .Method("ShakeSonicAttackIcon", &ControllerProbe::ShakeSonicAttackIcon)
-      .Method("ShakeShieldIcon", &ControllerProbe::ShakeShieldIcon);
+  c.Method("EnterBonusRoomRequest", &ControllerProbe::EnterBonusRoomRequest)
+      .Method("ExitBonusRoomRequest", &ControllerProbe::ExitBonusRoomRequest);
 }
 
-void ControllerProbe::UpdateLevelSegments(int n) {
-  segments.push_back(n);
-  if (auto* g = GetComponent<fk::GameController>()) g->levelStatus = n;
-}
-
-void ControllerProbe::AddToScore(int v) { scores.push_back(v); }
-
-void ControllerProbe::AddEnemiesHit(Vector2 at) { enemiesHit.push_back(at); }
-
-void ControllerProbe::AddPlayerHit() {
-  calls.push_back("AddPlayerHit");
-  auto* g = GetComponent<fk::GameController>();
-  if (g == nullptr) return;
-  --g->playerHealth;
-  if (g->playerHealth <= 0) {
-    if (SceneObject* p = Engine::Current().Find("Player")) p->SendMessage(Name("DieNow"));
-  }
-}
+void GemProbe::Describe(ClassBuilder<GemProbe>& c) { c.Method("AnimateGem", &GemProbe::AnimateGem); }
 
 int ControllerProbe::Count(const std::string& call) const {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -92,6 +67,9 @@ PlayerWorld::PlayerWorld(bool withController)
   fk::RegisterPlayerComponents();
   RegisterComponent<ControllerProbe>();
   RegisterComponent<MessageProbe>();
+  RegisterComponent<GemProbe>();
+  // Not a level that opens a tutorial from its trigger.
+  platform.Stores().Encrypted().SetInt("activeWorld", 23);
   RegisterComponent<fk::GameController>();
   RegisterComponent<fk::Missions>();
   platform.Input().SetBackend(&pad);
@@ -109,6 +87,19 @@ PlayerWorld::PlayerWorld(bool withController)
     gc->activeWorld = 23;
     gc->playerHealth = 5;
     probe = g->AddComponent<ControllerProbe>();
+    gc->squishEnemyFlash = engine.CreateObject("squishEnemyFlash");
+    std::vector<Ref<BoxCollider>>* pools[] = {&gc->redGemObject, &gc->greenGemObject, &gc->blueGemObject,
+                                              &gc->yellowGemObject};
+    for (int colour = 0; colour < 4; ++colour) {
+      for (int i = 0; i < 10; ++i) {
+        SceneObject* gem = engine.CreateObject("gem" + std::to_string(colour) + "_" + std::to_string(i));
+        gem->SetActive(false);
+        auto* probeGem = gem->AddComponent<GemProbe>();
+        probeGem->colour = colour;
+        probeGem->thrown = &gemsThrown;
+        pools[colour]->push_back(gem->AddComponent<BoxCollider>());
+      }
+    }
     g->SetActive(true);
   }
 }

@@ -35,28 +35,25 @@ class PadBackend : public eng::InputBackend {
   std::array<float, eng::kAxisCount> axes{};
 };
 
-// Stands in for the level-play controller's operations that the player calls by name; the
-// GameController beside it holds the fields. AddPlayerHit counts down health and kills at 0,
-// as the controller does.
+// Stands in for the bonus-room switching's requests, which the player sends by name.
 class ControllerProbe : public eng::Component {
   FK_COMPONENT(ControllerProbe)
 
  public:
   std::vector<std::string> calls;
-  std::vector<int> segments, scores;
-  std::vector<eng::Vector2> enemiesHit;
-
-  void UpdateLevelSegments(int n);
-  void AddToScore(int v);
-  void AddEnemiesHit(eng::Vector2 at);
-  void AddPlayerHit();
-  void RaiseLavaNow() { calls.push_back("RaiseLavaNow"); }
-  void LoadTutorial() { calls.push_back("LoadTutorial"); }
   void EnterBonusRoomRequest() { calls.push_back("EnterBonusRoomRequest"); }
   void ExitBonusRoomRequest() { calls.push_back("ExitBonusRoomRequest"); }
-  void ShakeSonicAttackIcon(bool) { calls.push_back("ShakeSonicAttackIcon"); }
-  void ShakeShieldIcon(bool) { calls.push_back("ShakeShieldIcon"); }
   int Count(const std::string& call) const;
+};
+
+// A pooled gem: records "colour:direction" for each throw.
+class GemProbe : public eng::Component {
+  FK_COMPONENT(GemProbe)
+
+ public:
+  int colour = 0;
+  std::vector<std::string>* thrown = nullptr;
+  void AnimateGem(int direction) { thrown->push_back(std::to_string(colour) + ":" + std::to_string(direction)); }
 };
 
 // Records the messages an enemy, trap or switch receives.
@@ -129,6 +126,7 @@ class PlayerWorld {
   fk::GameController* gc = nullptr;
   ControllerProbe* probe = nullptr;
   fk::Missions* missions = nullptr;
+  std::vector<std::string> gemsThrown;
   Fuzzlet player;
 };
 
