@@ -2,6 +2,8 @@
 
 #include "play/exit_level.h"
 #include "play/game_controller.h"
+#include "play/in_game_menu.h"
+#include "play/in_game_menu_xbox.h"
 #include "play/level_manager.h"
 #include "play/message_object_bonus_room.h"
 #include "play/send_general_message.h"
@@ -19,5 +21,7 @@ void RegisterPlayComponents() {
   eng::RegisterComponent<ShowGeneralMessage>();
   eng::RegisterComponent<SendGeneralMessage>();
   eng::RegisterComponent<MessageObjectBonusRoom>();
+  eng::RegisterComponent<InGameMenu>();
+  eng::RegisterComponent<InGameMenuXbox>();
 }
 }  // namespace fk
