@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/system/system_services.h"
+#include "play/camera_controller.h"
+#include "play/camera_controller_vertical.h"
 #include "play/show_general_message.h"
 
 namespace fk {
@@ -115,6 +117,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("gameOverPrefab", &GameController::gameOverPrefab)
       .Field("mainGameplayObject", &GameController::mainGameplayObject)
       .Field("playerObject", &GameController::playerObject)
+      .Field("inputManagerScript", &GameController::inputManagerScript)
       .Field("controllers", &GameController::controllers)
       .Field("missionsScript", &GameController::missionsScript)
       .Field("lavaLayer", &GameController::lavaLayer)
@@ -171,6 +174,8 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("damageSmoke", &GameController::damageSmoke)
       .Field("squishEnemyParticle", &GameController::squishEnemyParticle)
       .Field("postProcessVolume", &GameController::postProcessVolume)
+      .Field("cameraScript", &GameController::cameraScript)
+      .Field("cameraScriptVertical", &GameController::cameraScriptVertical)
       .Field("inGameMenu", &GameController::inGameMenu)
       .Field("missionStatusObject", &GameController::missionStatusObject)
       .Field("pauseMenuMusic", &GameController::pauseMenuMusic)

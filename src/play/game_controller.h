@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/physics/box_collider.h"
+#include "platform/platformer/input_hub.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
@@ -50,6 +51,7 @@ class GameController : public eng::Component {
   eng::ObjectRef mainGameplayObject;  // parent of the segments and the base piece
 
   eng::ObjectRef playerObject;
+  eng::Ref<eng::InputHub> inputManagerScript;  // switched off at the level's end
   eng::Ref<Controllers> controllers;
   eng::Ref<Missions> missionsScript;
   eng::ObjectRef lavaLayer;
@@ -197,6 +199,8 @@ class GameController : public eng::Component {
   void SpawnGem(int gemType, eng::Vector3 startPos, int direction);
   void AddEnemiesHit(eng::Vector2 enemyPos);
   void AddPlayerHit();
+  // Stops the follow camera of the layout in use (the vertical one with VerticalGameplay).
+  void StopFollowCamera();
   void UpdateLevelSegments(int updatedSegment);
   void HideOldLevel(int oldLevel);
   void RaiseLavaNow();

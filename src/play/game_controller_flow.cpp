@@ -191,7 +191,8 @@ void GameController::GameOver() {
   if (ShowGeneralMessage* box = showGeneralMessage.Get()) box->CompleteHideMessage();
   gameActive = false;
   SetActiveIfSet(inputGroup, false);
-  // The input hub and the player are switched off here once they exist.
+  if (eng::InputHub* hub = inputManagerScript.Get()) hub->SetEnabled(false);
+  // The player's controller is switched off here once PlayerController exists.
 
   const int levelCode = Read(keys::kActiveWorld);
   const float totalTime = Read(keys::kTotalTime) + timeCompleted;

@@ -7,7 +7,6 @@
 #include "common/object_names.h"
 #include "common/tween_ids.h"
 #include "platform/anim/animator.h"
-#include "platform/core/class_info.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/hud/hud_system.h"
@@ -17,6 +16,7 @@
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
 #include "play/game_controller.h"
+#include "play/player_calls.h"
 
 namespace fk {
 
@@ -81,20 +81,7 @@ void GameController::OnFrame() {
 
 // ---- pause --------------------------------------------------------------------------------------
 
-// The player's operations are called on its own components, shown or hidden (a message would
-// not reach a hidden player); the player controller answers them by name.
-void GameController::SendToPlayer(eng::Name message, const eng::Arg& arg) {
-  eng::SceneObject* player = playerObject.Get();
-  if (player == nullptr) return;
-  for (const auto& component : player->Components()) {
-    if (const eng::MethodInfo* method = component->GetClass().FindMethod(message)) {
-      if (method->Call(*component, arg) == eng::CallResult::WrongArgument) {
-        eng::Log::Error("gameController: " + player->GetName() + "'s \"" + method->name + "\" takes " +
-                        method->parameterType);
-      }
-    }
-  }
-}
+void GameController::SendToPlayer(eng::Name message, const eng::Arg& arg) { CallOnPlayer(playerObject.Get(), message, arg); }
 
 void GameController::SetPlayerListenerEnabled(bool enabled) {
   eng::SceneObject* player = playerObject.Get();

@@ -1,5 +1,12 @@
 #include "play/play_components.h"
 
+#include "play/camera_controller.h"
+#include "play/camera_controller_vertical.h"
+#include "play/camera_shake.h"
+#include "play/correct_camera_for_ios.h"
+#include "play/my_audio_listener.h"
+#include "play/post_process_mobile.h"
+#include "play/music_ramp_up.h"
 #include "play/exit_level.h"
 #include "play/game_controller.h"
 #include "play/in_game_menu.h"
@@ -23,5 +30,12 @@ void RegisterPlayComponents() {
   eng::RegisterComponent<MessageObjectBonusRoom>();
   eng::RegisterComponent<InGameMenu>();
   eng::RegisterComponent<InGameMenuXbox>();
+  eng::RegisterComponent<Camera_Controller>();
+  eng::RegisterComponent<Camera_Controller_Vertical>();
+  eng::RegisterComponent<CameraShake>();
+  eng::RegisterComponent<CorrectCameraFor_iOS>();
+  eng::RegisterComponent<MyAudioListener>();
+  eng::RegisterComponent<PostProcessMobile>();
+  eng::RegisterComponent<musicRampUp>();
 }
 }  // namespace fk
