@@ -1,0 +1,17 @@
+#include "level_objects/level_objects_components.h"
+
+#include "level_objects/ai_generate_rewards.h"
+#include "level_objects/collect_reward_item.h"
+#include "level_objects/reward_controller.h"
+#include "level_objects/reward_pool_controller.h"
+
+namespace fk {
+
+void RegisterLevelObjectsComponents() {
+  eng::RegisterComponent<RewardController>();
+  eng::RegisterComponent<RewardPoolController>();
+  eng::RegisterComponent<AIGenerateRewards>();
+  eng::RegisterComponent<CollectRewardItem>();
+}
+
+}  // namespace fk
