@@ -2,6 +2,8 @@
 
 #include "level_objects/ai_generate_rewards.h"
 #include "level_objects/collect_reward_item.h"
+#include "level_objects/lava_flow.h"
+#include "level_objects/lava_flow_segment.h"
 #include "level_objects/reward_controller.h"
 #include "level_objects/reward_pool_controller.h"
 
@@ -12,6 +14,8 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<RewardPoolController>();
   eng::RegisterComponent<AIGenerateRewards>();
   eng::RegisterComponent<CollectRewardItem>();
+  eng::RegisterComponent<LavaFlow>();
+  eng::RegisterComponent<LavaFlowSegment>();
 }
 
 }  // namespace fk

@@ -8,6 +8,7 @@
 
 #include "common/play_world.h"
 #include "level_objects/level_objects_components.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -42,7 +43,7 @@ inline void PlayerRecorder::Describe(eng::ClassBuilder<PlayerRecorder>& c) {
 
 class LevelScene {
  public:
-  explicit LevelScene(std::string assets = FK_ASSETS_DIR) : world(std::move(assets)), tweens(world.engine), physics(world.engine) {
+  explicit LevelScene(std::string assets = FK_ASSETS_DIR) : world(std::move(assets)), tweens(world.engine), physics(world.engine), audio(world.engine) {
     eng::RegisterPhysicsComponents();
     fk::RegisterPlayComponents();
     fk::RegisterLevelObjectsComponents();
@@ -90,6 +91,7 @@ class LevelScene {
   PlayWorld world;
   eng::TweenModule tweens;
   eng::PhysicsWorld physics;
+  eng::AudioSystem audio;  // headless voices
   eng::SceneObject* player = nullptr;
 };
 
