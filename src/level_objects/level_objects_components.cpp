@@ -2,6 +2,8 @@
 
 #include "level_objects/ai_generate_rewards.h"
 #include "level_objects/collect_reward_item.h"
+#include "level_objects/electricity.h"
+#include "level_objects/electricity_controller.h"
 #include "level_objects/lava_flow.h"
 #include "level_objects/lava_flow_segment.h"
 #include "level_objects/reward_controller.h"
@@ -16,6 +18,8 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<CollectRewardItem>();
   eng::RegisterComponent<LavaFlow>();
   eng::RegisterComponent<LavaFlowSegment>();
+  eng::RegisterComponent<Electricity>();
+  eng::RegisterComponent<ElectricityController>();
 }
 
 }  // namespace fk
