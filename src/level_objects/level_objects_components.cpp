@@ -4,6 +4,8 @@
 #include "level_objects/collect_reward_item.h"
 #include "level_objects/electricity.h"
 #include "level_objects/electricity_controller.h"
+#include "level_objects/falling_lava.h"
+#include "level_objects/falling_object.h"
 #include "level_objects/lava_flow.h"
 #include "level_objects/lava_flow_segment.h"
 #include "level_objects/reward_controller.h"
@@ -20,6 +22,8 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<LavaFlowSegment>();
   eng::RegisterComponent<Electricity>();
   eng::RegisterComponent<ElectricityController>();
+  eng::RegisterComponent<FallingLava>();
+  eng::RegisterComponent<FallingObject>();
 }
 
 }  // namespace fk
