@@ -8,6 +8,8 @@
 #include "level_objects/falling_object.h"
 #include "level_objects/lava_flow.h"
 #include "level_objects/lava_flow_segment.h"
+#include "level_objects/plant_trap.h"
+#include "level_objects/vines.h"
 #include "level_objects/reward_controller.h"
 #include "level_objects/reward_pool_controller.h"
 
@@ -24,6 +26,8 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<ElectricityController>();
   eng::RegisterComponent<FallingLava>();
   eng::RegisterComponent<FallingObject>();
+  eng::RegisterComponent<PlantTrap>();
+  eng::RegisterComponent<Vines>();
 }
 
 }  // namespace fk
