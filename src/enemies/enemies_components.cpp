@@ -1,5 +1,6 @@
 #include "enemies/enemies_components.h"
 
+#include "enemies/glommer.h"
 #include "enemies/path_graph_component.h"
 #include "enemies/path_graph_node_test.h"
 #include "enemies/transporter.h"
@@ -13,5 +14,7 @@ void RegisterEnemiesComponents() {
   eng::RegisterComponent<Transporter_Shader>();
   eng::RegisterComponent<PathGraphComponent>();
   eng::RegisterComponent<PathGraphNodeTest>();
+  eng::RegisterComponent<Glommer>();
+  eng::RegisterComponent<NextGlommer>();
 }
 }  // namespace fk
