@@ -1,5 +1,14 @@
 #include "enemies/enemies_components.h"
 
+#include "enemies/enemy_shooter.h"
+#include "enemies/enemy_shooter_targeting.h"
+#include "enemies/enemy_spout_shooter.h"
+#include "enemies/projectile_bouncing.h"
+#include "enemies/projectile_bouncing_pool_controller.h"
+#include "enemies/projectile_bouncing_positioner.h"
+#include "enemies/projectile_contacts.h"
+#include "enemies/projectile_straight.h"
+#include "enemies/projectile_straight_pool_controller.h"
 #include "enemies/glommer.h"
 #include "enemies/path_graph_component.h"
 #include "enemies/path_graph_node_test.h"
@@ -16,5 +25,14 @@ void RegisterEnemiesComponents() {
   eng::RegisterComponent<PathGraphNodeTest>();
   eng::RegisterComponent<Glommer>();
   eng::RegisterComponent<NextGlommer>();
+  eng::RegisterComponent<EnemyShooter>();
+  eng::RegisterComponent<EnemyShooterTargeting>();
+  eng::RegisterComponent<EnemySpoutShooter>();
+  eng::RegisterComponent<ProjectileBouncing>();
+  eng::RegisterComponent<ProjectileBouncingPoolController>();
+  eng::RegisterComponent<ProjectileBouncingPositioner>();
+  eng::RegisterComponent<ProjectileContacts>();
+  eng::RegisterComponent<ProjectileStraight>();
+  eng::RegisterComponent<ProjectileStraightPoolController>();
 }
 }  // namespace fk
