@@ -10,6 +10,8 @@
 #include "enemies/projectile_straight.h"
 #include "enemies/projectile_straight_pool_controller.h"
 #include "enemies/glommer.h"
+#include "enemies/sand_worm.h"
+#include "enemies/tunnel_controller.h"
 #include "enemies/path_graph_component.h"
 #include "enemies/path_graph_node_test.h"
 #include "enemies/transporter.h"
@@ -25,6 +27,8 @@ void RegisterEnemiesComponents() {
   eng::RegisterComponent<PathGraphNodeTest>();
   eng::RegisterComponent<Glommer>();
   eng::RegisterComponent<NextGlommer>();
+  eng::RegisterComponent<SandWorm>();
+  eng::RegisterComponent<TunnelController>();
   eng::RegisterComponent<EnemyShooter>();
   eng::RegisterComponent<EnemyShooterTargeting>();
   eng::RegisterComponent<EnemySpoutShooter>();
