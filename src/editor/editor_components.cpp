@@ -1,0 +1,7 @@
+#include "editor/editor_components.h"
+
+namespace fk {
+
+void RegisterEditorComponents() {}
+
+}  // namespace fk
