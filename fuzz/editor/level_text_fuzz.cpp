@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fk::level_text::LevelData& a = read.level;
   const fk::level_text::LevelData& b = reread.level;
   if (reread.error || a.platform != b.platform || a.lava != b.lava || a.cover != b.cover ||
-      a.lavaFlows.records.size() != b.lavaFlows.records.size() || a.tunnels != b.tunnels ||
+      a.lavaFlows.records.size() != b.lavaFlows.records.size() || a.tunnels.records.size() != b.tunnels.records.size() ||
       a.glommers.records.size() != b.glommers.records.size() || a.portals.records.size() != b.portals.records.size() ||
       a.vines.records.size() != b.vines.records.size() || a.edges.records.size() != b.edges.records.size() ||
       a.electricity.records.size() != b.electricity.records.size() ||

@@ -1,5 +1,6 @@
 #include "editor/level_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,15 @@ class TextWriter {
   }
   void Int(int v) { Token(std::to_string(v)); }
   void Float(float v) { Token(FormatFloat(v)); }
+  // A whole float: read back as an integer, so a whole value is never given an exponent
+  // (the general form writes 10^7 as "1E+07", which no integer reader takes).
+  void Whole(float v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 2147483648.0f) {
+      Int(static_cast<int>(v));
+    } else {
+      Float(v);
+    }
+  }
   void Position(const eng::Vector3& p) {
     Float(p.x);
     Float(p.y);
@@ -160,7 +170,7 @@ void ReadSection(TokenReader& r, const char* header, Section<R>& section, F&& re
 
 void ReadCells(TokenReader& r, std::vector<int>& cells, const char* what) {
   cells.reserve(kCells);
-  for (int i = 0; i < kCells; ++i) cells.push_back(r.Int(what));
+  for (int i = 0; i < kCells; ++i) cells.push_back(std::max(r.Int(what), -1));  // every negative is empty
 }
 
 PathNodeRecord ReadPathNode(TokenReader& r) {
@@ -433,8 +443,8 @@ std::string Write(const LevelData& level) {
     }
   }
   WriteSection(w, "LAVA_FLOW", level.lavaFlows, [&](const LavaFlowRecord& f) {
-    w.Float(f.x);
-    w.Float(f.y);
+    w.Whole(f.x);
+    w.Whole(f.y);
     w.Float(f.flowDelay);
     w.Float(f.timeBetweenFlows);
     w.Float(f.flowDuration);
@@ -443,15 +453,15 @@ std::string Write(const LevelData& level) {
   });
   WriteSection(w, "GLOMMER", level.glommers, [&](const GlommerRecord& g) {
     w.Float(g.x);
-    w.Float(g.y);
+    w.Whole(g.y);
     w.Float(g.walkSpeed);
     w.Int(g.initialDirection);
     w.Float(g.rangeLeft);
     w.Float(g.rangeRight);
   });
   auto point = [&](const PointRecord& p) {
-    w.Float(p.x);
-    w.Float(p.y);
+    w.Whole(p.x);
+    w.Whole(p.y);
   };
   WriteSection(w, "QTC", level.qtcs, point);
   w.Token("COVER_TILES");
@@ -465,8 +475,8 @@ std::string Write(const LevelData& level) {
       break;
     case Environments::Canyon:
       WriteSection(w, "SANDWORMS", level.sandworms, [&](const SandwormRecord& s) {
-        w.Float(s.walkRangeLeft);
-        w.Float(s.walkRangeRight);
+        w.Whole(s.walkRangeLeft);
+        w.Whole(s.walkRangeRight);
         w.Position(s.position);
       });
       WriteSection(w, "TUNNELS", level.tunnels, [&](const TunnelRecord& t) {
@@ -498,9 +508,13 @@ std::string Write(const LevelData& level) {
       WriteSection(w, "ELECTRICITY", level.electricity, [&](const ElectricityRecord& e) {
         w.Token(e.startOn ? "True" : "False");
         w.Float(e.rotation);
-        w.Float(e.rightElectrode);
+        w.Whole(e.rightElectrode);
         w.Position(e.position);
-        for (const eng::Vector3& link : e.links) w.Position(link);
+        for (const eng::Vector3& link : e.links) {
+          w.Whole(link.x);
+          w.Whole(link.y);
+          w.Whole(link.z);
+        }
       });
       WriteSection(w, "SWITCHES", level.switches, position);
       WriteSection(w, "COMPUTER", level.computers, position);

@@ -307,7 +307,7 @@ TEST(LevelTextRead, EdgeCasesOfTheHeadAndCounts) {
   read = Read(text, Environments::Underground);
   EXPECT_FALSE(read.error);
   EXPECT_TRUE(read.level.lavaFlows.records.empty());
-  EXPECT_EQ(read.level.platform[0], -5);
+  EXPECT_EQ(read.level.platform[0], -1);
 
   // A huge count runs into the end of the text, not out of memory.
   read = Read(WithToken(Write(under), 677, "2000000000"), Environments::Underground);
@@ -318,6 +318,23 @@ TEST(LevelTextRead, EdgeCasesOfTheHeadAndCounts) {
   read = Read(std::string(kMaxTextLength + 1, ','), Environments::Underground);
   ASSERT_TRUE(read.error);
   EXPECT_TRUE(read.level.platform.empty());
+}
+
+}  // namespace
+}  // namespace fk::level_text
+
+namespace fk::level_text {
+namespace {
+
+TEST(LevelTextFormat, LargeWholeValuesStayReadable) {
+  // A whole field read as an integer must not come back in exponent form.
+  LevelData level = LevelData::Empty("big", Environments::Underground);
+  level.qtcs.records = {{12345678, -20000000}};
+  const std::string text = Write(level);
+  EXPECT_NE(text.find(",QTC,1,12345678,-20000000,"), std::string::npos);
+  const ReadResult read = Read(text, Environments::Underground);
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(read.level.qtcs.records, level.qtcs.records);
 }
 
 }  // namespace
