@@ -32,18 +32,6 @@ namespace {
 constexpr int kSignificantDigits = 7;
 constexpr int kLowestFixedExponent = -4;  // 0.0001 is still written plainly
 
-// Records per section: tokens of one record.
-constexpr int kLavaFlowTokens = 7;
-constexpr int kGlommerTokens = 6;
-constexpr int kPointTokens = 2;
-constexpr int kSandwormTokens = 5;
-constexpr int kTunnelTokens = 7;
-constexpr int kDirectedTokens = 4;
-constexpr int kPositionTokens = 3;
-constexpr int kVineTokens = 5;
-constexpr int kPathNodeTokens = 9;
-constexpr int kElectricityTokens = 18;
-
 constexpr std::array<const char*, 4> kVineNames = {"vine_1", "vine_2", "vine_3", "vine_4"};
 
 class TextWriter {
