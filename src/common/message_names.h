@@ -23,8 +23,15 @@ inline const eng::Name kIncomingDamage{"IncomingDamage"};
 inline const eng::Name kHitByLaser{"HitByLaser"};
 inline const eng::Name kResetFur{"ResetFur"};
 
+// Relayed by a level segment to its enemies and hazards.
+inline const eng::Name kEnemyDefeated{"EnemyDefeated"};
+inline const eng::Name kResetNow{"ResetNow"};
+inline const eng::Name kSetUpAutoToggle{"SetUpAutoToggle"};
+inline const eng::Name kRefreshEnemies{"RefreshEnemies"};
+
 // Audio, HUD and menus.
 inline const eng::Name kPauseAudio{"PauseAudio"};
+inline const eng::Name kUnpauseAudio{"UnpauseAudio"};
 inline const eng::Name kRefreshRequest{"RefreshRequest"};
 inline const eng::Name kHideCredits{"HideCredits"};
 

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/system/system_services.h"
+#include "play/show_general_message.h"
 
 namespace fk {
 
@@ -131,7 +132,66 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("gameplayGUI", &GameController::gameplayGUI)
       .Field("inputGroup", &GameController::inputGroup)
       .Field("VerticalGameplay", &GameController::VerticalGameplay)
-      .Field("playerHealth", &GameController::playerHealth);
+      .Field("playerHealth", &GameController::playerHealth)
+      .Field("showGeneralMessage", &GameController::showGeneralMessage)
+      .Field("showGeneralMessageShorter", &GameController::showGeneralMessageShorter)
+      .Field("healthText", &GameController::healthText)
+      .Field("qtcText", &GameController::qtcText)
+      .Field("sonicAttackText", &GameController::sonicAttackText)
+      .Field("shieldText", &GameController::shieldText)
+      .Field("scoreText", &GameController::scoreText)
+      .Field("timeText", &GameController::timeText)
+      .Field("healthTextObject", &GameController::healthTextObject)
+      .Field("foodTextObject", &GameController::foodTextObject)
+      .Field("gemTextObject", &GameController::gemTextObject)
+      .Field("sonicAttackTextObject", &GameController::sonicAttackTextObject)
+      .Field("shieldTextObject", &GameController::shieldTextObject)
+      .Field("healthIcon", &GameController::healthIcon)
+      .Field("foodIcon", &GameController::foodIcon)
+      .Field("gemIcon", &GameController::gemIcon)
+      .Field("sonicAttackIcon", &GameController::sonicAttackIcon)
+      .Field("shieldIcon", &GameController::shieldIcon)
+      .Field("heartBG", &GameController::heartBG)
+      .Field("pointsText", &GameController::pointsText)
+      .Field("blackScreen", &GameController::blackScreen)
+      .Field("levelCompleteText", &GameController::levelCompleteText)
+      .Field("loseMenu", &GameController::loseMenu)
+      .Field("loseOkButton", &GameController::loseOkButton)
+      .Field("loseQuitButton", &GameController::loseQuitButton)
+      .Field("loseFinalScoreText", &GameController::loseFinalScoreText)
+      .Field("shipExplosionGroup", &GameController::shipExplosionGroup)
+      .Field("music", &GameController::music)
+      .Field("musicBonusRoom", &GameController::musicBonusRoom)
+      .Field("successMusic", &GameController::successMusic)
+      .Field("redGemObject", &GameController::redGemObject)
+      .Field("greenGemObject", &GameController::greenGemObject)
+      .Field("blueGemObject", &GameController::blueGemObject)
+      .Field("yellowGemObject", &GameController::yellowGemObject)
+      .Field("squishEnemyFlash", &GameController::squishEnemyFlash)
+      .Field("damageSmoke", &GameController::damageSmoke)
+      .Field("squishEnemyParticle", &GameController::squishEnemyParticle)
+      .Field("postProcessVolume", &GameController::postProcessVolume)
+      .Method("LevelCompleted", &GameController::LevelCompleted)
+      .Method("GameOver", &GameController::GameOver)
+      .Method("ShowLoseMenu", &GameController::ShowLoseMenu)
+      .Method("PostLoseMenu", &GameController::PostLoseMenu)
+      .Method("ReloadGame", &GameController::ReloadGame)
+      .Method("LoadMainMenu", &GameController::LoadMainMenu)
+      .Method("LoadTutorial", &GameController::LoadTutorial)
+      .Method("GameWon", &GameController::GameWon)
+      .Method("DelayFadeOut", &GameController::DelayFadeOut)
+      .Method("ShowFinalCutscene", &GameController::ShowFinalCutscene)
+      .Method("AddCollectedItem", &GameController::AddCollectedItem)
+      .Method("AddToScore", &GameController::AddToScore)
+      .Method("AddEnemiesHit", &GameController::AddEnemiesHit)
+      .Method("AddPlayerHit", &GameController::AddPlayerHit)
+      .Method("UpdateLevelSegments", &GameController::UpdateLevelSegments)
+      .Method("RaiseLavaNow", &GameController::RaiseLavaNow)
+      .Method("ShakeHealthIcon", &GameController::ShakeHealthIcon)
+      .Method("ShakeFoodIcon", &GameController::ShakeFoodIcon)
+      .Method("ShakeGemIcon", &GameController::ShakeGemIcon)
+      .Method("ShakeSonicAttackIcon", &GameController::ShakeSonicAttackIcon)
+      .Method("ShakeShieldIcon", &GameController::ShakeShieldIcon);
 }
 
 // ---- creation and start-up ----------------------------------------------------------------
@@ -143,9 +203,11 @@ void GameController::OnCreate() {
     if (!blackEdges.empty()) SetActiveIfSet(blackEdges[0], false);
     if (blackEdges.size() > 1) SetActiveIfSet(blackEdges[1], true);
   }
+  SetActiveIfSet(blackScreen, true);
   system.SetTargetFrameRate(kTargetFrameRate);
 
   if (Read(keys::kActiveWorld) == kFinalBossLevelCode) {
+    SwapInFinalBossHud();
     SetActiveIfSet(topGuiGroup, false);
     SetActiveIfSet(topGuiGroupFinalBoss, true);
     SetActiveIfSet(computerVoiceObject, true);
@@ -153,6 +215,51 @@ void GameController::OnCreate() {
     SetActiveIfSet(spaceshipBossBackground, true);
     SetActiveIfSet(pauseButtonFinalBoss, true);
   }
+}
+
+// The final boss level's own HUD counters stand in for the normal ones.
+void GameController::SwapInFinalBossHud() {
+  auto labelOf = [](std::string_view name) -> eng::HudLabel* {
+    eng::SceneObject* o = eng::Find(name);
+    return o ? o->GetComponent<eng::HudLabel>() : nullptr;
+  };
+  if (eng::HudLabel* health = labelOf(names::kHealthTextFinalBoss)) {
+    healthText = health;
+    healthTextObject = &health->Object();
+  }
+  if (eng::SceneObject* heart = eng::Find(names::kHeartSpriteFinalBoss)) healthIcon = heart;
+  if (eng::SceneObject* bg = eng::Find(names::kHealthBGFinalBoss)) {
+    if (auto* sprite = bg->GetComponent<eng::HudSprite>()) heartBG = sprite;
+  }
+  if (eng::HudLabel* shield = labelOf(names::kShieldTextFinalBoss)) {
+    shieldText = shield;
+    shieldTextObject = &shield->Object();
+  }
+  if (eng::SceneObject* shieldGui = eng::Find(names::kShieldGuiFinalBoss)) shieldIcon = shieldGui;
+  if (eng::HudLabel* timer = labelOf(names::kTimerTextFinalBoss)) timeText = timer;
+}
+
+void GameController::OnEnable() {
+  if (eng::HudSprite* heart = heartBG.Get()) {
+    heart->SetColor({1, 0, 0, 1});
+    if (playerHealth > 0) heart->SetColor(eng::Color::White());
+  }
+  // The tutorial text and the bonus-room switches join here.
+}
+
+void GameController::ShowCounters() {
+  auto show = [](const eng::Ref<eng::HudLabel>& label, int value) {
+    if (eng::HudLabel* l = label.Get()) l->text = std::to_string(value);
+  };
+  auto showOn = [](const eng::ObjectRef& object, int value) {
+    if (!object) return;
+    if (auto* l = object->GetComponent<eng::HudLabel>()) l->text = std::to_string(value);
+  };
+  show(healthText, playerHealth);
+  showOn(gemTextObject, gemsCollected);
+  showOn(foodTextObject, qtcCollected);
+  show(sonicAttackText, sonicAttackCount);
+  show(shieldText, shieldCount);
 }
 
 void GameController::OnStart() {
@@ -163,6 +270,7 @@ void GameController::OnStart() {
     bossTimer = eng::Time::time() + kFinalBossBaseSeconds;
   }
   LoadControllerSettings();
+  if (blackScreen && blackScreen->ActiveInHierarchy()) StartRoutine(FadeIn());
 
   // One seed per play scene, before the run is assembled: every later draw follows from it.
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -170,6 +278,11 @@ void GameController::OnStart() {
 
   startTime = eng::Time::time();
   activeWorld = storedWorld;
+  if (activeWorld == 14 || activeWorld == 24 || activeWorld == 34) {
+    if (ShowGeneralMessage* shortBox = showGeneralMessageShorter.Get()) {
+      shortBox->ShowMessage("The lava is rising! Climb fast!", false);
+    }
+  }
   switch (WorldOfLevelCode(activeWorld)) {
     case 1: filePath = "LEVELS/Underground/"; break;
     case 2: filePath = "LEVELS/Canyon/"; break;
@@ -185,6 +298,12 @@ void GameController::OnStart() {
   shieldCount = Read(keys::kShield);
   qtcCollected = Read(keys::kQTC);
   gemsCollected = Read(keys::kGems);
+  if (Read(keys::kMusic) == "off") {
+    if (eng::AudioSource* source = music.Get()) source->Object().SetActive(false);
+    if (eng::AudioSource* source = musicBonusRoom.Get()) source->Object().SetActive(false);
+  }
+  if (Read(keys::kAudio) == "off") eng::AudioListener::SetVolume(0);
+  ShowCounters();
 
   startingHealth = playerHealth;
   startingSonicCount = sonicAttackCount;
@@ -551,7 +670,13 @@ void GameController::BuildLevels() {
     }
   }
 
-  // The main camera's size (CameraSizeFor) is applied once cameras exist in the drawing model.
+  if (eng::SceneObject* camera = engine.Find(names::kMainCamera)) {
+    myCamera = camera->GetComponent<eng::Camera>();
+    if (eng::Camera* c = myCamera.Get()) {
+      const eng::Resolution screen = eng::SystemServices::Current().ScreenSize();
+      c->orthographicSize = CameraSizeFor(screen.width, screen.height, VerticalGameplay);
+    }
+  }
   gameActive = true;
   tutorialObject = engine.Find(names::kTutorialPosition);
 }

@@ -15,10 +15,18 @@
 #include <vector>
 
 #include "menus/missions.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_process_volume.h"
 #include "player/controllers.h"
 
 namespace fk {
+
+class ShowGeneralMessage;
 
 class GameController : public eng::Component {
  public:
@@ -54,6 +62,33 @@ class GameController : public eng::Component {
   eng::ObjectRef positionShieldGUI;
   eng::ObjectRef gameplayGUI, inputGroup;
   bool VerticalGameplay = false;  // portrait layout with the vertical camera
+
+  // Message boxes.
+  eng::Ref<ShowGeneralMessage> showGeneralMessage, showGeneralMessageShorter;
+
+  // HUD counters: labels, the objects their shakes scale and tint, and the icons.
+  eng::Ref<eng::HudLabel> healthText, qtcText, sonicAttackText, shieldText, scoreText;
+  eng::Ref<eng::HudLabel> timeText;  // digits only: the boss timer sign and the computers read it
+  eng::ObjectRef healthTextObject, foodTextObject, gemTextObject, sonicAttackTextObject, shieldTextObject;
+  eng::ObjectRef healthIcon, foodIcon, gemIcon, sonicAttackIcon, shieldIcon;
+  eng::Ref<eng::HudSprite> heartBG;
+  std::vector<eng::Ref<eng::HudLabel>> pointsText;  // 10 floating pickup texts, used in turn
+
+  // Level end.
+  eng::ObjectRef blackScreen;  // full-screen sprite for the fades (HUD or world sprite)
+  eng::ObjectRef levelCompleteText;
+  eng::ObjectRef loseMenu, loseOkButton, loseQuitButton;
+  eng::Ref<eng::HudLabel> loseFinalScoreText;
+  eng::ObjectRef shipExplosionGroup;
+  eng::Ref<eng::AudioSource> music, musicBonusRoom;
+  eng::AudioClip successMusic;
+
+  // Effects and the gem pools (at least 10 pickups each).
+  std::vector<eng::Ref<eng::BoxCollider>> redGemObject, greenGemObject, blueGemObject, yellowGemObject;
+  eng::ObjectRef squishEnemyFlash, damageSmoke;
+  eng::Ref<eng::ParticleSystem> squishEnemyParticle;
+  eng::Ref<eng::PostProcessVolume> postProcessVolume;
+  eng::Ref<eng::Camera> myCamera;  // "Main Camera", found when the level is built
 
   // ---- state others read and write ----
   // Made by the assembly.
@@ -122,6 +157,58 @@ class GameController : public eng::Component {
   // Adds the time of final boss segment number newVal (1 to 12) to bossTimer.
   void AddToBossTimer(int newVal);
 
+  // ---- level flow, level end and scoring ----
+  void LevelCompleted();
+  void GameOver();
+  void ShowLoseMenu();
+  void PostLoseMenu();
+  void ReloadGame();
+  void LoadMainMenu();
+  void LoadTutorial();
+  void GameWon();
+  void ShowSpaceshipLevelFail();
+  void DelayFadeOut();
+  void ShowFinalCutscene();
+  void LoadNextScene();
+  void LoadProgressMenu();
+  // The gamepad binding of index theInput: an axis past a quarter (held), or a button that went
+  // down in this frame.
+  bool Joystick(int theInput) const;
+  eng::Routine FadeIn();
+  eng::Routine FadeOut(bool loadScene);
+  eng::Routine HandleLoseInput();
+
+  // ---- pickups, hits, lava and HUD feedback ----
+  void AddCollectedItem(eng::ObjectRef item);
+  void AddToScore(int newValue);
+  void SpawnGem(int gemType, eng::Vector3 startPos, int direction);
+  void AddEnemiesHit(eng::Vector2 enemyPos);
+  void AddPlayerHit();
+  void UpdateLevelSegments(int updatedSegment);
+  void HideOldLevel(int oldLevel);
+  void RaiseLavaNow();
+  eng::Routine RaiseLava(bool shakeCamera);
+  eng::Routine FlashHealthIcon();
+  eng::Routine UpdatePointsText(eng::ObjectRef pointsObject, int thisPoint);
+  void UpdateVignette(float newVal);
+  void ShakeHealthIcon(bool redColor);
+  void ShakeFoodIcon();
+  void ShakeGemIcon(bool greenColor);
+  void ShakeSonicAttackIcon(bool redColor);
+  void ShakeShieldIcon(bool redColor);
+  void StopShakeHealthIcon();
+  void StopShakeFoodIcon();
+  void StopShakeGemIcon();
+  void StopShakeSonicAttackIcon();
+  void StopShieldIcon();
+
+  // The level-complete time bonus of a level code (0 for boss levels and unknown codes).
+  static int TimeBonusFor(int levelCode, float seconds, bool normalMode);
+  // The shield and sonic-attack bonus of a level code; the undamaged bonus is 1.5 times it.
+  static int ItemBonusFor(int levelCode, bool normalMode);
+  // "UNDERGROUND\nSECTION 1 COMPLETED!\nTIME: ..." for the progress menu.
+  static std::string CompletionMessage(int levelCode, float levelTime, float totalTime);
+
   // The rules, on their own.
   // Swaps each entry with one drawn over the whole pool.
   static void ShufflePool(std::vector<eng::ObjectRef>& pool);
@@ -133,7 +220,9 @@ class GameController : public eng::Component {
   static std::string SegmentId(const std::string& segmentName);
 
   void OnCreate() override;
+  void OnEnable() override;
   void OnStart() override;
+  void OnPhysicsStep() override;
 
   // ---- the table of what scene data may set and what may be called by name ----
   FK_COMPONENT(GameController)
@@ -152,6 +241,14 @@ class GameController : public eng::Component {
                         const std::vector<eng::ObjectRef>& leftRight, bool warn);
   void CreateBasePiece();
   bool IsFinalBoss() const;
+  void ShowCounters();
+  void SwapInFinalBossHud();
+  void SetBlackScreenColor(eng::Color colour);
+  void PlayerLost();
+  void Shake(eng::SceneObject* icon, eng::SceneObject* scaled, eng::SceneObject* tinted, bool red,
+             void (GameController::*stop)());
+
+  bool loseLatch_ = false;  // a lose-menu direction was held in the previous frame
 };
 
 }  // namespace fk
