@@ -3,6 +3,8 @@
 #include "player/button_positioner.h"
 #include "player/controllers.h"
 #include "player/customize_controls.h"
+#include "player/customize_fuzzlet.h"
+#include "player/player_outfit_only.h"
 #include "player/fuzzlet_animation.h"
 #include "player/fuzzlet_sprite_controller.h"
 #include "player/player_controller.h"
@@ -21,5 +23,7 @@ void RegisterPlayerComponents() {
   eng::RegisterComponent<TouchInputTutorial>();
   eng::RegisterComponent<ButtonPositioner>();
   eng::RegisterComponent<CustomizeControls>();
+  eng::RegisterComponent<PlayerOutfitOnly>();
+  eng::RegisterComponent<CustomizeFuzzlet>();
 }
 }  // namespace fk
