@@ -2,6 +2,7 @@
 
 #include "player/button_positioner.h"
 #include "player/controllers.h"
+#include "player/customize_controls.h"
 #include "player/fuzzlet_animation.h"
 #include "player/fuzzlet_sprite_controller.h"
 #include "player/player_controller.h"
@@ -19,5 +20,6 @@ void RegisterPlayerComponents() {
   eng::RegisterComponent<TouchInput>();
   eng::RegisterComponent<TouchInputTutorial>();
   eng::RegisterComponent<ButtonPositioner>();
+  eng::RegisterComponent<CustomizeControls>();
 }
 }  // namespace fk

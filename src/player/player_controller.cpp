@@ -598,13 +598,4 @@ void PlayerController::ShowOutfit() {
 
 float PlayerController::Now() const { return eng::Time::time(); }
 
-eng::SceneObject* PlayerController::ControllerObject() const {
-  GameController* controller = gc.Get();
-  return controller != nullptr ? &controller->Object() : nullptr;
-}
-
-void PlayerController::SendToController(const eng::Name& method, eng::Arg arg) const {
-  if (eng::SceneObject* o = ControllerObject()) o->SendMessage(method, std::move(arg));
-}
-
 }  // namespace fk
