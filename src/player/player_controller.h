@@ -197,8 +197,15 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
   eng::Routine ShieldRoutine();
   eng::Routine TutorialPowerUps();
 
-  eng::RoutineHandle shieldRoutine_;
-  eng::RoutineHandle tutorialRoutine_;
+  // A copy (from a template) owns none of the original's routines.
+  struct OwnRoutine {
+    eng::RoutineHandle handle;
+    OwnRoutine() = default;
+    OwnRoutine(const OwnRoutine&) {}
+    OwnRoutine& operator=(const OwnRoutine&) { return *this; }
+  };
+  OwnRoutine shieldRoutine_;
+  OwnRoutine tutorialRoutine_;
 };
 
 }  // namespace fk

@@ -370,8 +370,8 @@ void PlayerController::FireProjectile() {
 
 void PlayerController::StartShield() {
   // One shield period at a time: a new one replaces a period still winding down.
-  StopRoutine(shieldRoutine_);
-  shieldRoutine_ = StartRoutine(ShieldRoutine());
+  StopRoutine(shieldRoutine_.handle);
+  shieldRoutine_.handle = StartRoutine(ShieldRoutine());
 }
 
 eng::Routine PlayerController::ShieldRoutine() {
@@ -393,8 +393,8 @@ eng::Routine PlayerController::ShieldRoutine() {
 
 void PlayerController::StartTutorialRoutine() {
   // Enabling and the first start both ask for it: one copy is enough.
-  if (tutorialRoutine_.IsRunning()) return;
-  tutorialRoutine_ = StartRoutine(TutorialPowerUps());
+  if (tutorialRoutine_.handle.IsRunning()) return;
+  tutorialRoutine_.handle = StartRoutine(TutorialPowerUps());
 }
 
 eng::Routine PlayerController::TutorialPowerUps() {
