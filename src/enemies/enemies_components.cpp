@@ -9,6 +9,8 @@
 #include "enemies/projectile_contacts.h"
 #include "enemies/projectile_straight.h"
 #include "enemies/projectile_straight_pool_controller.h"
+#include "enemies/ape.h"
+#include "enemies/ape_edge_detector.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
 #include "enemies/tunnel_controller.h"
@@ -28,6 +30,11 @@ void RegisterEnemiesComponents() {
   eng::RegisterComponent<Glommer>();
   eng::RegisterComponent<NextGlommer>();
   eng::RegisterComponent<SandWorm>();
+  eng::RegisterComponent<Ape>();
+  eng::RegisterComponent<ApeEdgeDetector>();
+  eng::RegisterComponent<ApeColliders>();
+  eng::RegisterComponent<WakeUpApe>();
+  eng::RegisterComponent<ApeAnimationEvents>();
   eng::RegisterComponent<TunnelController>();
   eng::RegisterComponent<EnemyShooter>();
   eng::RegisterComponent<EnemyShooterTargeting>();
