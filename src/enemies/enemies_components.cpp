@@ -12,6 +12,9 @@
 #include "enemies/ape.h"
 #include "enemies/ape_edge_detector.h"
 #include "enemies/glommer.h"
+#include "enemies/laser_controller.h"
+#include "enemies/space_cat.h"
+#include "enemies/space_cat_parts.h"
 #include "enemies/sand_worm.h"
 #include "enemies/tunnel_controller.h"
 #include "enemies/path_graph_component.h"
@@ -35,6 +38,15 @@ void RegisterEnemiesComponents() {
   eng::RegisterComponent<ApeColliders>();
   eng::RegisterComponent<WakeUpApe>();
   eng::RegisterComponent<ApeAnimationEvents>();
+  eng::RegisterComponent<SpaceCat>();
+  eng::RegisterComponent<SpaceCatEdgeDetector>();
+  eng::RegisterComponent<SpaceCatProtector>();
+  eng::RegisterComponent<WakeUpCat>();
+  eng::RegisterComponent<ShootingTrigger>();
+  eng::RegisterComponent<SpaceCatAnimationEvents>();
+  eng::RegisterComponent<LaserController>();
+  eng::RegisterComponent<LaserShot>();
+  eng::RegisterComponent<SpaceCatBonusRoom>();
   eng::RegisterComponent<TunnelController>();
   eng::RegisterComponent<EnemyShooter>();
   eng::RegisterComponent<EnemyShooterTargeting>();
