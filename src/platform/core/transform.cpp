@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 namespace eng {
@@ -13,6 +14,13 @@ uint64_t NextVersion() {
 }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A NaN or infinite value would spread to every child and collider below: refuse it, say so.
+bool Refuse(const SceneObject& owner, const char* what, Vector3 v) {
+  if (Finite(v)) return false;
+  Log::Error(std::string("\"") + owner.GetName() + "\": refused a " + what + " that is not a number: " + ToString(v));
+  return true;
+}
 }  // namespace
 
 void Transform::Touch() { version_ = NextVersion(); }
@@ -24,19 +32,19 @@ uint64_t Transform::Version() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-  if (!Finite(p)) return;  // a NaN would poison every child and collider
+  if (Refuse(*owner_, "position", p)) return;
   localPosition_ = p;
   Touch();
 }
 
 void Transform::SetLocalEulerAngles(Vector3 d) {
-  if (!Finite(d)) return;
+  if (Refuse(*owner_, "rotation", d)) return;
   localEuler_ = {math::NormalizeAngle(d.x), math::NormalizeAngle(d.y), math::NormalizeAngle(d.z)};
   Touch();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-  if (!Finite(s)) return;
+  if (Refuse(*owner_, "scale", s)) return;
   localScale_ = s;
   Touch();
 }

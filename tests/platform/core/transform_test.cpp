@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "recorder.h"
 
 namespace {
@@ -63,8 +64,10 @@ TEST_F(Transforms, DirectionsAndVersions) {
   const uint64_t before = b->GetTransform().Version();
   a->GetTransform().Translate({1, 0, 0});
   EXPECT_GT(b->GetTransform().Version(), before);
+  eng::LogCapture log;
   b->GetTransform().SetLocalPosition({NAN, 0, 0});  // refused: a NaN would spread to everything below
   EXPECT_EQ(b->GetTransform().LocalPosition(), eng::Vector3(0, 0, 0));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "\"b\": refused a position that is not a number"));
 }
 
 TEST_F(Transforms, FindByNameTagAndComponent) {
