@@ -1,7 +1,48 @@
 #include "menus/menus_components.h"
 
+#include "menus/black_image_fade.h"
+#include "menus/company_logo_controller.h"
+#include "menus/cut_scene_01_subtitles.h"
+#include "menus/cut_scene_02_subtitles.h"
+#include "menus/cut_scene_03_subtitles.h"
+#include "menus/cut_scene_04_subtitles.h"
+#include "menus/cut_scene_manager.h"
+#include "menus/delay_start.h"
+#include "menus/fuzzlet_in_space.h"
+#include "menus/intro_controller.h"
+#include "menus/main_menu.h"
 #include "menus/missions.h"
+#include "menus/monitor_input.h"
+#include "menus/progress_menu.h"
+#include "menus/progress_menu_player_jump.h"
+#include "menus/score_review_controller.h"
+#include "menus/temp_cut_scene_controller.h"
+#include "menus/timeline_launcher.h"
+#include "menus/winning_scene.h"
 
 namespace fk {
-void RegisterMenusComponents() { eng::RegisterComponent<Missions>(); }
+void RegisterMenusComponents() {
+  eng::RegisterComponent<Missions>();
+  // Logo, intro and winner screens.
+  eng::RegisterComponent<CompanyLogoController>();
+  eng::RegisterComponent<IntroController>();
+  eng::RegisterComponent<WinningScene>();
+  eng::RegisterComponent<fuzzletInSpace>();
+  // Cut scenes.
+  eng::RegisterComponent<CutScene01Subtitles>();
+  eng::RegisterComponent<CutScene02Subtitles>();
+  eng::RegisterComponent<CutScene03Subtitles>();
+  eng::RegisterComponent<CutScene04Subtitles>();
+  eng::RegisterComponent<MonitorInput>();
+  eng::RegisterComponent<CutSceneManager>();
+  eng::RegisterComponent<TempCutSceneController>();
+  eng::RegisterComponent<BlackImageFade>();
+  eng::RegisterComponent<TimelineLauncher>();
+  eng::RegisterComponent<DelayStart>();
+  eng::RegisterComponent<MainMenu>();
+  // The progress menu.
+  eng::RegisterComponent<ProgressMenu>();
+  eng::RegisterComponent<ProgressMenuPlayerJump>();
+  eng::RegisterComponent<ScoreReviewController>();
+}
 }  // namespace fk

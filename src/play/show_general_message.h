@@ -3,6 +3,7 @@
 // scale tweens. A play scene has two (the box and the short box); each needs its own pair of
 // tween ids, since ids are global.
 
+#include "common/message_box.h"
 #include <string>
 
 #include "platform/core/engine.h"
@@ -10,7 +11,7 @@
 
 namespace fk {
 
-class ShowGeneralMessage : public eng::Component {
+class ShowGeneralMessage : public eng::Component, public MessageBox {
  public:
   // ---- fields as the scene sets them ----
   eng::Ref<eng::HudLabel> theText;
@@ -22,8 +23,8 @@ class ShowGeneralMessage : public eng::Component {
   // ---- operations ----
   // Shows newText at once, replacing whatever is shown; with autoClose a hide follows 1 s later
   // (not cancelled by later calls: it hides whatever is shown then). "\\n" in the text breaks.
-  void ShowMessage(std::string newText, bool autoClose);
-  void HideMessage();
+  void ShowMessage(std::string newText, bool autoClose) override;
+  void HideMessage() override;
   // Deactivates the parts at once; the end of every hide.
   void CompleteHideMessage();
 

@@ -1044,6 +1044,7 @@ std::string Engine::LoadSceneNow(std::string_view name) {
     RunCreateAndEnable(changed);
   }
   ForEachModule([](EngineModule& m) { m.OnSceneLoaded(); });
+  Log::Info("scene \"" + sceneName_ + "\"");
   return {};
 }
 

@@ -1,0 +1,492 @@
+#include "menus/main_menu.h"
+
+#include <array>
+
+#include "common/level_codes.h"
+#include "common/scene_names.h"
+#include "common/screen_shape.h"
+#include "common/stored_keys.h"
+#include "platform/core/screen.h"
+#include "platform/input/input_system.h"
+#include "platform/system/system_services.h"
+#include "platform/tween/tween.h"
+
+namespace fk {
+
+namespace {
+
+constexpr int kFrameRate = 60;
+constexpr float kNarrowCameraSize = 0.75f;
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kPopSeconds = 0.1f;
+constexpr float kPopStagger = 0.1f;
+constexpr float kLoadDelay = 0.1f;
+constexpr int kSkippedHighScores = 3, kSkippedLanguage = 5, kQuitItem = 6;
+constexpr int kMainPage = 0, kPlayPage = 1, kContinuePage = 2;
+
+struct MainItem {
+  const char* control;
+  const char* info;
+};
+constexpr std::array<MainItem, 7> kMainItems{{
+    {"playText", "Start playing Fuzzlet Kerflumps!"},
+    {"customizeText", "Customize the Fuzzlet's appearance."},
+    {"sideMissionsText", "Complete side missions to\nunlock new outfits."},
+    {"highScoresText", "Review the high scores.\n***Currently not available***"},
+    {"optionsText", "Adjust the game settings."},
+    {"localizationGroup", "Select the language.\n***Currently, English is the only selection***"},
+    {"quitText", "Quit the game."},
+}};
+constexpr const char* kPlayInfo =
+    "Easy: more health, fewer traps & enemies,\nkeeps progress on every level.\nNormal: less health, more traps & "
+    "enemies,\nkeeps progress on every 4th level.\nHard: less health, lots of traps & enemies,\neach new game starts "
+    "at level 1.";
+constexpr const char* kBackInfo = "Go back to the Main Menu";
+constexpr const char* kRestartInfo =
+    "RESTART THE GAME\nBegin playing from the start of the game.\nReturning to the first UNDERGROUND level";
+constexpr const char* kInfoHighlightText = "Get info about these\nmain menu selections";
+constexpr std::array<const char*, 8> kLanguages{"English", "Chinese", "French", "German",
+                                                "Italian", "Japanese", "Korean", "Spanish"};
+constexpr float kPopWait[] = {0.7f, 0.5f, 0.5f};
+
+void SetActive(const eng::ObjectRef& o, bool active) {
+  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
+}
+bool IsShown(const eng::ObjectRef& o) {
+  eng::SceneObject* s = o.Get();
+  return s && s->ActiveSelf();
+}
+
+}  // namespace
+
+void MainMenu::Describe(eng::ClassBuilder<MainMenu>& c) {
+  c.Field("menuMode", &MainMenu::menuMode)
+      .Field("mainMenuGroup", &MainMenu::mainMenuGroup)
+      .Field("mainMenuObjects", &MainMenu::mainMenuObjects)
+      .Field("mainMenuHighlights", &MainMenu::mainMenuHighlights)
+      .Field("localizationImage", &MainMenu::localizationImage)
+      .Field("mainMenuInfoGroup", &MainMenu::mainMenuInfoGroup)
+      .Field("mainMenuInfoHighlight", &MainMenu::mainMenuInfoHighlight)
+      .Field("playGameMenuGroup", &MainMenu::playGameMenuGroup)
+      .Field("playGameObjects", &MainMenu::playGameObjects)
+      .Field("playGameHighlights", &MainMenu::playGameHighlights)
+      .Field("continueGameMenuGroup", &MainMenu::continueGameMenuGroup)
+      .Field("continueGameObjects", &MainMenu::continueGameObjects)
+      .Field("continueGameHighlights", &MainMenu::continueGameHighlights)
+      .Field("customizationGroup", &MainMenu::customizationGroup)
+      .Field("optionsMenuGroup", &MainMenu::optionsMenuGroup)
+      .Field("resolutionMenuGroup", &MainMenu::resolutionMenuGroup)
+      .Field("creditsMenuGroup", &MainMenu::creditsMenuGroup)
+      .Field("audioMenuGroup", &MainMenu::audioMenuGroup)
+      .Field("generalMessage", &MainMenu::generalMessage)
+      .Field("loadingText", &MainMenu::loadingText)
+      .Field("blackScreen", &MainMenu::blackScreen)
+      .Field("myAudio", &MainMenu::myAudio)
+      .Field("selectionChange", &MainMenu::selectionChange)
+      .Field("selectionMade", &MainMenu::selectionMade)
+      .Field("versionText", &MainMenu::versionText)
+      .Field("missionStatusObject", &MainMenu::missionStatusObject)
+      .Field("leaderboardsObject", &MainMenu::leaderboardsObject)
+      .Field("controllers", &MainMenu::controllers)
+      .Field("uiCamera", &MainMenu::uiCamera)
+      .Field("logo", &MainMenu::logo)
+      .Method("Pressed_MM_Button", &MainMenu::Pressed_MM_Button)
+      .Method("ButtonSelectPlayEasy", &MainMenu::ButtonSelectPlayEasy)
+      .Method("ButtonSelectPlayNormal", &MainMenu::ButtonSelectPlayNormal)
+      .Method("ButtonSelectPlayHard", &MainMenu::ButtonSelectPlayHard)
+      .Method("ButtonSelectContinue", &MainMenu::ButtonSelectContinue)
+      .Method("ButtonSelectRestart", &MainMenu::ButtonSelectRestart)
+      .Method("ShowMainMenuInfo", &MainMenu::ShowMainMenuInfo)
+      .Method("ReturnToMainMenu", &MainMenu::ReturnToMainMenu)
+      .Method("TempPostScore", &MainMenu::TempPostScore)
+      .Method("LoadControllerSettings", &MainMenu::LoadControllerSettings);
+}
+
+void MainMenu::OnCreate() {
+  if (IsNarrowScreen(eng::Screen::width(), eng::Screen::height())) {
+    if (eng::Camera* camera = uiCamera.Get()) camera->orthographicSize = kNarrowCameraSize;
+    SetActive(logo, false);
+  }
+  if (eng::HudSprite* black = blackScreen.Get()) black->Object().SetActive(true);
+}
+
+void MainMenu::OnStart() {
+  if (eng::HudLabel* version = versionText.Get()) version->text = "Version " + eng::SystemServices::Version();
+  mainMenuSelection = 0;
+  eng::SystemServices& system = eng::SystemServices::Current();
+  system.SetTargetFrameRate(kFrameRate);
+  if (eng::HudSprite* black = blackScreen.Get(); black && black->Object().ActiveSelf()) StartRoutine(FadeIn());
+  for (const eng::ObjectRef& item : mainMenuObjects) {
+    if (eng::SceneObject* o = item.Get()) o->GetTransform().SetLocalScale({1, 0.01f, 1});
+  }
+  system.SetCursorVisible(true);
+  LoadControllerSettings();
+}
+
+eng::Routine MainMenu::FadeIn() {
+  const float start = eng::Time::time();
+  while (true) {
+    co_await eng::NextPhysicsStep{};
+    eng::HudSprite* black = blackScreen.Get();
+    if (black == nullptr) co_return;
+    const float passed = eng::Time::time() - start;
+    black->SetColor({0, 0, 0, eng::math::Clamp01(1 - 2 * passed)});
+    if (passed > kFadeSeconds) {
+      black->Object().SetActive(false);
+      StartRoutine(Refresh(kMainPage, true));
+      co_return;
+    }
+  }
+}
+
+void MainMenu::LoadControllerSettings() {
+  const Controllers* c = controllers.Get();
+  if (c == nullptr) return;
+  k_left = c->k_left, k_right = c->k_right, k_up = c->k_up, k_down = c->k_down, k_jump = c->k_jump;
+  k_shields = c->k_shields, k_sonic = c->k_sonic, k_zoom = c->k_zoom, k_menu = c->k_menu;
+  gamepadTables = c->gamepadTables;
+}
+
+bool MainMenu::Joystick(int theInput) const {
+  if (!gamepadTables || theInput < 0 || theInput >= kBindingCount) return false;
+  const auto i = static_cast<size_t>(theInput);
+  switch (gamepadTables->j_inputVal[i]) {
+    case -1: return eng::Input::GetAxisRaw(gamepadTables->j_inputAxis[i]) < -0.5f;
+    case 1: return eng::Input::GetAxisRaw(gamepadTables->j_inputAxis[i]) > 0.5f;
+    case 0: {
+      auto key = eng::KeyCodeFromInt(gamepadTables->j_input[i]);
+      return key && eng::Input::GetKeyDown(*key);
+    }
+    default: return false;
+  }
+}
+
+void MainMenu::OnFrame() {
+  if (Joystick(j_right) || buttonRight) {
+    if (joystickActive) return;
+    buttonRight = false;
+    joystickActive = true;
+    if (menuMode == MenuModes::MainMenu) IsShown(mainMenuInfoHighlight) ? HideMainMenuInfoHighlight() : ShowMainMenuInfoHighlight();
+  }
+  if (Joystick(j_left) || buttonLeft) {
+    if (joystickActive) return;
+    buttonLeft = false;
+    joystickActive = true;
+    if (menuMode == MenuModes::MainMenu) IsShown(mainMenuInfoHighlight) ? HideMainMenuInfoHighlight() : ShowMainMenuInfoHighlight();
+  }
+  if (Joystick(j_down)) {
+    if (joystickActive) return;
+    joystickActive = true;
+    if (IsShown(mainMenuInfoHighlight)) HideMainMenuInfoHighlight();
+    Step(1);
+  }
+  if (Joystick(j_up)) {
+    if (joystickActive) return;
+    joystickActive = true;
+    if (IsShown(mainMenuInfoHighlight)) HideMainMenuInfoHighlight();
+    Step(-1);
+  }
+  if (Joystick(j_jump)) {
+    if (joystickActive) return;
+    joystickActive = true;
+    if (menuMode == MenuModes::MainMenuInfo) {
+      ReturnToMainMenu();
+    } else if (menuMode != MenuModes::Controls) {
+      MakeSelection();
+    }
+  }
+  if (joystickActive && !Joystick(j_left) && !Joystick(j_right) && !Joystick(j_up) && !Joystick(j_down)) {
+    joystickActive = false;
+  }
+}
+
+void MainMenu::Step(int by) {
+  auto wrap = [](int value, size_t count) {
+    const int n = count == 0 ? 1 : static_cast<int>(count);
+    return (value % n + n) % n;
+  };
+  switch (menuMode) {
+    case MenuModes::MainMenu: {
+      int next = wrap(mainMenuSelection + by, mainMenuObjects.size());
+      // The gamepad never lands on the high scores or the language.
+      if (next == kSkippedHighScores || next == kSkippedLanguage) next = wrap(next + by, mainMenuObjects.size());
+      mainMenuSelection = next;
+      NewSelectionSound();
+      StartRoutine(Refresh(kMainPage, false));
+      break;
+    }
+    case MenuModes::Play:
+      playGameSelection = wrap(playGameSelection + by, playGameObjects.size());
+      NewSelectionSound();
+      StartRoutine(Refresh(kPlayPage, false));
+      break;
+    case MenuModes::ContinueSelect:
+      continueGameSelection = wrap(continueGameSelection + by, continueGameObjects.size());
+      NewSelectionSound();
+      StartRoutine(Refresh(kContinuePage, false));
+      break;
+    default: break;
+  }
+}
+
+void MainMenu::ShowMainMenuInfoHighlight() {
+  SetActive(mainMenuInfoHighlight, true);
+  if (MessageBox* box = generalMessage.Get()) {
+    box->HideMessage();
+    box->ShowMessage(kInfoHighlightText, false);
+  }
+  for (const eng::ObjectRef& h : mainMenuHighlights) SetActive(h, false);
+}
+
+void MainMenu::HideMainMenuInfoHighlight() {
+  SetActive(mainMenuInfoHighlight, false);
+  if (MessageBox* box = generalMessage.Get()) box->HideMessage();
+  for (size_t i = 0; i < mainMenuHighlights.size(); ++i) {
+    SetActive(mainMenuHighlights[i], static_cast<int>(i) == mainMenuSelection);
+  }
+}
+
+void MainMenu::OpenPage(eng::SceneObject* show, eng::SceneObject* hide, int page, MenuModes mode) {
+  if (hide) hide->SetActive(false);
+  if (show) show->SetActive(true);
+  if (page >= 0) StartRoutine(Refresh(page, true));
+  menuMode = mode;
+  SelectionMadeSound();
+}
+
+void MainMenu::MakeSelection() {
+  switch (menuMode) {
+    case MenuModes::MainMenu:
+      if (IsShown(mainMenuInfoHighlight)) return ShowMainMenuInfo();
+      switch (mainMenuSelection) {
+        case 0:
+          playGameSelection = 0;
+          return OpenPage(playGameMenuGroup.Get(), mainMenuGroup.Get(), kPlayPage, MenuModes::Play);
+        case 1: return OpenPage(customizationGroup.Get(), mainMenuGroup.Get(), -1, MenuModes::Customize);
+        case 2: return OpenPage(missionStatusObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Missions);
+        case 3: return OpenPage(leaderboardsObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Leaderboards);
+        case 4:
+          optionsSelection = 1;
+          return OpenPage(optionsMenuGroup.Get(), mainMenuGroup.Get(), -1, MenuModes::Options);
+        case kQuitItem:
+          SelectionMadeSound();
+          eng::SystemServices::Current().Quit();
+          return;
+        default: return;
+      }
+    case MenuModes::Play:
+      if (playGameSelection == 0 || playGameSelection == 1) {
+        const std::string mode = playGameSelection == 0 ? "easy" : "normal";
+        SelectionMadeSound();
+        Write(keys::kGameMode, mode);
+        const keys::CheckpointKeys& saved = mode == "easy" ? keys::kEasySaved : keys::kNormalSaved;
+        if (Read(saved.progress) == kNewGameLevelCode) return StartGame(mode);
+        continueGameSelection = 0;
+        SetActive(continueGameMenuGroup, true);
+        SetActive(playGameMenuGroup, false);
+        StartRoutine(Refresh(kContinuePage, true));
+        menuMode = MenuModes::ContinueSelect;
+      } else if (playGameSelection == 2) {
+        SelectionMadeSound();
+        Write(keys::kGameMode, std::string("hard"));
+        StartGame("hard");
+      } else if (playGameSelection == 3) {
+        ReturnToMainMenu();
+      }
+      return;
+    case MenuModes::ContinueSelect: {
+      const bool easy = Read(keys::kGameMode) == "easy";
+      if (continueGameSelection == 0) {
+        SelectionMadeSound();
+        StartGame(easy ? "easyContinue" : "normalContinue");
+      } else if (continueGameSelection == 1) {
+        SelectionMadeSound();
+        StartGame(easy ? "easy" : "normal");
+      } else if (continueGameSelection == 2) {
+        playGameSelection = 0;
+        OpenPage(playGameMenuGroup.Get(), continueGameMenuGroup.Get(), kPlayPage, MenuModes::Play);
+      }
+      return;
+    }
+    case MenuModes::Missions: return ReturnToMainMenu();
+    default: return;
+  }
+}
+
+void MainMenu::StartGame(const std::string& gameMode) {
+  Write(keys::kTheMessage, std::string());
+  Write(keys::kAtGameStart, std::string("shuffleLevels"));
+  if (gameMode == "easy" || gameMode == "normal" || gameMode == "hard") {
+    Write(keys::kContinueGame, false);
+    ClearValues();
+    Write(keys::kActiveWorld, kNewGameLevelCode);
+    if (gameMode == "easy") Write(keys::kEasySaved.progress, kNewGameLevelCode);
+    if (gameMode == "normal") Write(keys::kNormalSaved.progress, kNewGameLevelCode);
+    if (gameMode == "hard") Write(keys::kHardSavedProgress, kNewGameLevelCode);
+    StartRoutine(LoadSceneNow(std::string(scenes::kCutScene01)));
+    return;
+  }
+  const keys::CheckpointKeys& saved = gameMode == "easyContinue" ? keys::kEasySaved : keys::kNormalSaved;
+  Write(keys::kActiveWorld, Read(saved.progress));
+  Write(keys::kHealth, Read(saved.health));
+  Write(keys::kSonicAttack, Read(saved.sonicAttack));
+  Write(keys::kShield, Read(saved.shield));
+  Write(keys::kQTC, Read(saved.qtc));
+  Write(keys::kGems, Read(saved.gems));
+  Write(keys::kScore, Read(saved.score));
+  for (const keys::IntKey* k : {&keys::kTimeBonus, &keys::kShieldBonus, &keys::kSonicAttackBonus, &keys::kUndamagedBonus,
+                                &keys::kScorePreBonus, &keys::kScoreThisLevel}) {
+    Write(*k, 0);
+  }
+  Write(keys::kContinueGame, true);
+  StartRoutine(LoadSceneNow(std::string(scenes::kProgressMenu)));
+}
+
+void MainMenu::ClearValues() {
+  const int hearts = Read(keys::kGameMode) == "easy" ? 10 : 5;
+  Write(keys::kHealthMax, hearts);
+  Write(keys::kHealth, hearts);
+  for (const keys::IntKey* k : {&keys::kQTC, &keys::kGems, &keys::kShield, &keys::kSonicAttack}) Write(*k, 0);
+  Write(keys::kTotalTime, 0.0f);
+  Write(keys::kTheMessage, std::string());
+  for (const keys::IntKey* k : {&keys::kScore, &keys::kScorePreBonus, &keys::kScoreThisLevel, &keys::kTimeBonus,
+                                &keys::kShieldBonus, &keys::kSonicAttackBonus, &keys::kUndamagedBonus}) {
+    Write(*k, 0);
+  }
+}
+
+eng::Routine MainMenu::LoadSceneNow(std::string theScene) {
+  SetActive(playGameMenuGroup, false);
+  SetActive(continueGameMenuGroup, false);
+  SetActive(loadingText, true);
+  co_await eng::WaitSeconds{kLoadDelay};
+  if (theScene == scenes::kCutScene01) {
+    Write(keys::kActiveWorld, kNewGameLevelCode);
+    Write(keys::kShowScore, false);
+  } else {
+    Write(keys::kShowScore, true);
+  }
+  eng::Engine::Current().LoadScene(theScene);
+}
+
+std::string MainMenu::ContinueText() {
+  static const char* const kOrdinals[] = {"first", "second", "third", "fourth"};
+  const int code = Read(keys::kActiveWorld);
+  const int section = code - 10 * (code / 10);
+  const std::string ordinal = section >= 1 && section <= 4 ? kOrdinals[section - 1] : "";
+  std::string world;
+  if (Read(keys::kGameMode) == "easy") {
+    static const char* const kWorlds[] = {"UNDERGROUND", "CANYON", "JUNGLE", "SPACESHIP"};
+    const int w = Read(keys::kEasySaved.progress) / 10;
+    if (w >= 1 && w <= 4) world = kWorlds[w - 1];
+  } else {
+    switch (Read(keys::kNormalSaved.progress)) {
+      case 21: world = "CANYON"; break;
+      case 31: world = "JUNGLE"; break;
+      case 41: world = "SPACESHIP"; break;
+      default: break;
+    }
+  }
+  return "CONTINUE PREVIOUS GAME\nContinue playing from the " + ordinal + " level\nof the " + world + " environment.";
+}
+
+eng::Routine MainMenu::Refresh(int page, bool firstDisplay) {
+  const std::vector<eng::ObjectRef>& items =
+      page == kMainPage ? mainMenuObjects : (page == kPlayPage ? playGameObjects : continueGameObjects);
+  const std::vector<eng::ObjectRef>& highlights =
+      page == kMainPage ? mainMenuHighlights : (page == kPlayPage ? playGameHighlights : continueGameHighlights);
+  const int selection = page == kMainPage ? mainMenuSelection : (page == kPlayPage ? playGameSelection : continueGameSelection);
+  for (const eng::ObjectRef& h : highlights) SetActive(h, false);
+  if (selection >= 0 && static_cast<size_t>(selection) < highlights.size()) SetActive(highlights[static_cast<size_t>(selection)], true);
+  if (MessageBox* box = generalMessage.Get()) box->HideMessage();
+  if (page == kMainPage) {
+    const std::string language = Read(keys::kLocalization);
+    for (const char* known : kLanguages) {
+      if (language == known) {
+        if (eng::HudSprite* flag = localizationImage.Get()) flag->spriteName = language;
+      }
+    }
+  }
+  if (firstDisplay) {
+    for (size_t k = 0; k < items.size(); ++k) {
+      eng::SceneObject* item = items[k].Get();
+      if (item == nullptr) continue;
+      item->GetTransform().SetLocalScale({1, 0, 1});
+      eng::Tween::ScaleY(item, 1, kPopSeconds).SetEase(eng::Ease::OutBack).SetDelay(kPopStagger * static_cast<float>(k));
+    }
+    co_await eng::WaitSeconds{kPopWait[page]};
+  } else {
+    co_await eng::NextFrame{};
+  }
+  std::string info;
+  if (page == kMainPage) {
+    if (mainMenuSelection >= 0 && mainMenuSelection < static_cast<int>(kMainItems.size())) {
+      info = kMainItems[static_cast<size_t>(mainMenuSelection)].info;
+    }
+  } else if (page == kPlayPage) {
+    info = playGameSelection == 3 ? kBackInfo : kPlayInfo;
+  } else {
+    info = continueGameSelection == 0 ? ContinueText() : (continueGameSelection == 1 ? kRestartInfo : kBackInfo);
+  }
+  if (MessageBox* box = generalMessage.Get()) box->ShowMessage(info, false);
+}
+
+void MainMenu::Pressed_MM_Button(std::string buttonName) {
+  for (size_t i = 0; i < kMainItems.size(); ++i) {
+    if (buttonName == kMainItems[i].control) mainMenuSelection = static_cast<int>(i);
+  }
+  StartRoutine(Refresh(kMainPage, false));
+  MakeSelection();
+}
+
+void MainMenu::ButtonSelectPlayEasy() { playGameSelection = 0, MakeSelection(); }
+void MainMenu::ButtonSelectPlayNormal() { playGameSelection = 1, MakeSelection(); }
+void MainMenu::ButtonSelectPlayHard() { playGameSelection = 2, MakeSelection(); }
+void MainMenu::ButtonSelectContinue() { continueGameSelection = 0, MakeSelection(); }
+
+void MainMenu::ButtonSelectRestart() {
+  if (ReadOr(keys::kGameMode, "easy") == "easy") {
+    Write(keys::kEasySaved.progress, kNewGameLevelCode);
+  } else {
+    Write(keys::kNormalSaved.progress, kNewGameLevelCode);
+  }
+  continueGameSelection = 1;
+  MakeSelection();
+}
+
+void MainMenu::ShowMainMenuInfo() {
+  SetActive(mainMenuInfoGroup, true);
+  menuMode = MenuModes::MainMenuInfo;
+  SetActive(mainMenuGroup, false);
+}
+
+void MainMenu::ReturnToMainMenu() {
+  SelectionMadeSound();
+  mainMenuSelection = 0;
+  for (const eng::ObjectRef* o : {&mainMenuInfoHighlight, &mainMenuInfoGroup, &audioMenuGroup, &creditsMenuGroup,
+                                  &playGameMenuGroup, &continueGameMenuGroup, &customizationGroup, &missionStatusObject,
+                                  &optionsMenuGroup, &leaderboardsObject}) {
+    SetActive(*o, false);
+  }
+  SetActive(mainMenuGroup, true);
+  StartRoutine(Refresh(kMainPage, true));
+  menuMode = MenuModes::MainMenu;
+}
+
+void MainMenu::TempPostScore() { eng::Engine::Current().LoadScene("PostScoreTest"); }
+
+void MainMenu::NewSelectionSound() {
+  eng::AudioSource* audio = myAudio.Get();
+  if (audio == nullptr || !selectionChange) return;
+  audio->pitch = 1;
+  audio->PlayOneShot(selectionChange);
+}
+
+void MainMenu::SelectionMadeSound() {
+  eng::AudioSource* audio = myAudio.Get();
+  if (audio == nullptr || !selectionMade) return;
+  audio->pitch = 1;
+  audio->PlayOneShot(selectionMade);
+}
+
+}  // namespace fk

@@ -1,0 +1,99 @@
+#pragma once
+// The title menu: a main page of seven items leading to the info panel, the play page (the
+// difficulty), the continue page, the outfit page, the side-mission panel, the high-score
+// panel and the options. A new game clears the run state and plays the first cut scene; a
+// continued game restores the mode's checkpoint and opens the progress menu.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/message_box.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/camera.h"
+#include "player/controllers.h"
+
+namespace fk {
+
+class MainMenu : public eng::Component {
+  FK_COMPONENT(MainMenu)
+
+ public:
+  enum class MenuModes {
+    MainMenu = 0, MainMenuInfo, Play, ContinueSelect, Customize, Options, Localization, Controls,
+    ButtonPosition, Resolution, Audio, Credits, Missions, Leaderboards
+  };
+
+  MenuModes menuMode = MenuModes::MainMenu;
+  bool joystickActive = false;
+  int mainMenuSelection = 0;
+  eng::ObjectRef mainMenuGroup;
+  std::vector<eng::ObjectRef> mainMenuObjects, mainMenuHighlights;
+  eng::Ref<eng::HudSprite> localizationImage;
+  eng::ObjectRef mainMenuInfoGroup, mainMenuInfoHighlight;
+  int playGameSelection = 0;
+  eng::ObjectRef playGameMenuGroup;
+  std::vector<eng::ObjectRef> playGameObjects, playGameHighlights;
+  int continueGameSelection = 0;
+  eng::ObjectRef continueGameMenuGroup;
+  std::vector<eng::ObjectRef> continueGameObjects, continueGameHighlights;
+  eng::ObjectRef customizationGroup;
+  int optionsSelection = 1;
+  eng::ObjectRef optionsMenuGroup;
+  eng::ObjectRef resolutionMenuGroup, creditsMenuGroup, audioMenuGroup;
+  eng::Ref<MessageBox> generalMessage;
+  eng::ObjectRef loadingText;
+  eng::Ref<eng::HudSprite> blackScreen;
+  eng::Ref<eng::AudioSource> myAudio;
+  eng::AudioClip selectionChange, selectionMade;
+  eng::Ref<eng::HudLabel> versionText;
+  eng::ObjectRef missionStatusObject, leaderboardsObject;
+  int k_left = kNoKey, k_right = kNoKey, k_up = kNoKey, k_down = kNoKey, k_jump = kNoKey;
+  int k_shields = kNoKey, k_sonic = kNoKey, k_zoom = kNoKey, k_menu = kNoKey;
+  std::shared_ptr<GamepadTables> gamepadTables;  // shared with `controllers`, not copied
+  int j_left = 0, j_right = 1, j_up = 2, j_down = 3, j_jump = 4, j_shields = 5, j_sonic = 6, j_zoom = 7, j_menu = 8;
+  eng::Ref<Controllers> controllers;
+  bool buttonRight = false, buttonLeft = false;
+  eng::Ref<eng::Camera> uiCamera;
+  eng::ObjectRef logo;
+
+  // Touch controls.
+  void Pressed_MM_Button(std::string buttonName);
+  void ButtonSelectPlayEasy();
+  void ButtonSelectPlayNormal();
+  void ButtonSelectPlayHard();
+  void ButtonSelectContinue();
+  void ButtonSelectRestart();
+  void ShowMainMenuInfo();
+  void ReturnToMainMenu();
+  void TempPostScore();
+
+  // Others' calls.
+  bool Joystick(int theInput) const;
+  void LoadControllerSettings();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+
+  // The info text of the continue page's first item, from the stored game.
+  static std::string ContinueText();
+
+ private:
+  void MakeSelection();
+  void StartGame(const std::string& gameMode);
+  void ClearValues();
+  eng::Routine LoadSceneNow(std::string theScene);
+  eng::Routine FadeIn();
+  eng::Routine Refresh(int page, bool firstDisplay);
+  void ShowMainMenuInfoHighlight();
+  void HideMainMenuInfoHighlight();
+  void NewSelectionSound();
+  void SelectionMadeSound();
+  void Step(int by);
+  void OpenPage(eng::SceneObject* show, eng::SceneObject* hide, int page, MenuModes mode);
+};
+
+}  // namespace fk
