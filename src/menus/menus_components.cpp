@@ -16,6 +16,7 @@
 #include "menus/progress_menu.h"
 #include "menus/progress_menu_player_jump.h"
 #include "menus/score_review_controller.h"
+#include "menus/show_mission_info.h"
 #include "menus/temp_cut_scene_controller.h"
 #include "menus/timeline_launcher.h"
 #include "menus/winning_scene.h"
@@ -44,5 +45,7 @@ void RegisterMenusComponents() {
   eng::RegisterComponent<ProgressMenu>();
   eng::RegisterComponent<ProgressMenuPlayerJump>();
   eng::RegisterComponent<ScoreReviewController>();
+  // The side-mission panel (title menu, progress menu, pause menu).
+  eng::RegisterComponent<ShowMissionInfo>();
 }
 }  // namespace fk

@@ -15,6 +15,7 @@
 #include "platform/core/screen.h"
 #include "platform/input/input_system.h"
 #include "platform/store/store_module.h"
+#include "play/play_components.h"
 #include "player/player_components.h"
 
 namespace fktest {
@@ -27,6 +28,7 @@ class MenuWorld {
         random(std::make_shared<eng::ScriptedRandom>()) {
     fk::RegisterPlayerComponents();
     fk::RegisterMenusComponents();
+    fk::RegisterPlayComponents();  // the message box
     eng::Random::SetSource(random);
   }
   ~MenuWorld() {
