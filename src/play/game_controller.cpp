@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/system/system_services.h"
+#include "play/camera_controller.h"
+#include "play/camera_controller_vertical.h"
 #include "play/show_general_message.h"
 
 namespace fk {
@@ -115,6 +117,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("gameOverPrefab", &GameController::gameOverPrefab)
       .Field("mainGameplayObject", &GameController::mainGameplayObject)
       .Field("playerObject", &GameController::playerObject)
+      .Field("inputManagerScript", &GameController::inputManagerScript)
       .Field("controllers", &GameController::controllers)
       .Field("missionsScript", &GameController::missionsScript)
       .Field("lavaLayer", &GameController::lavaLayer)
@@ -171,6 +174,22 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("damageSmoke", &GameController::damageSmoke)
       .Field("squishEnemyParticle", &GameController::squishEnemyParticle)
       .Field("postProcessVolume", &GameController::postProcessVolume)
+      .Field("cameraScript", &GameController::cameraScript)
+      .Field("cameraScriptVertical", &GameController::cameraScriptVertical)
+      .Field("inGameMenu", &GameController::inGameMenu)
+      .Field("missionStatusObject", &GameController::missionStatusObject)
+      .Field("pauseMenuMusic", &GameController::pauseMenuMusic)
+      .Field("progressMenuImage", &GameController::progressMenuImage)
+      .Field("bgSoundsObject", &GameController::bgSoundsObject)
+      .Field("screenCapture", &GameController::screenCapture)
+      .Field("screenCaptureObject", &GameController::screenCaptureObject)
+      .Field("musicLavaRoom", &GameController::musicLavaRoom)
+      .Field("tutorialText", &GameController::tutorialText)
+      .Method("PauseGameStatusChange", &GameController::PauseGameStatusChange)
+      .Method("EnterBonusRoomRequest", &GameController::EnterBonusRoomRequest)
+      .Method("ExitBonusRoomRequest", &GameController::ExitBonusRoomRequest)
+      .Method("EnterBonusRoom", &GameController::EnterBonusRoom)
+      .Method("DisableCageObject", &GameController::DisableCageObject)
       .Method("LevelCompleted", &GameController::LevelCompleted)
       .Method("GameOver", &GameController::GameOver)
       .Method("ShowLoseMenu", &GameController::ShowLoseMenu)
@@ -244,7 +263,17 @@ void GameController::OnEnable() {
     heart->SetColor({1, 0, 0, 1});
     if (playerHealth > 0) heart->SetColor(eng::Color::White());
   }
-  // The tutorial text and the bonus-room switches join here.
+  if (baseLevel && tutorialObject && tutorialText && !tutorialText->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
+    StartTutorialText();
+  }
+  if (enteringBonusRoom) {
+    SetActiveIfSet(screenCaptureObject, false);
+    StartRoutine(EnteringBonusRoom());
+  }
+  if (exitingBonusRoom) {
+    SetActiveIfSet(screenCaptureObject, false);
+    StartRoutine(ExitingBonusRoom());
+  }
 }
 
 void GameController::ShowCounters() {
@@ -679,6 +708,7 @@ void GameController::BuildLevels() {
   }
   gameActive = true;
   tutorialObject = engine.Find(names::kTutorialPosition);
+  if (tutorialObject && IsFirstLevelOfWorld(Read(keys::kActiveWorld))) StartTutorialText();
 }
 
 void GameController::AddToBossTimer(int newVal) {

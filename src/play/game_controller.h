@@ -19,14 +19,18 @@
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/physics/box_collider.h"
+#include "platform/platformer/input_hub.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
+#include "platform/render/renderer.h"
 #include "player/controllers.h"
 
 namespace fk {
 
 class ShowGeneralMessage;
+class Camera_Controller;
+class Camera_Controller_Vertical;
 
 class GameController : public eng::Component {
  public:
@@ -47,6 +51,7 @@ class GameController : public eng::Component {
   eng::ObjectRef mainGameplayObject;  // parent of the segments and the base piece
 
   eng::ObjectRef playerObject;
+  eng::Ref<eng::InputHub> inputManagerScript;  // switched off at the level's end
   eng::Ref<Controllers> controllers;
   eng::Ref<Missions> missionsScript;
   eng::ObjectRef lavaLayer;
@@ -89,6 +94,16 @@ class GameController : public eng::Component {
   eng::Ref<eng::ParticleSystem> squishEnemyParticle;
   eng::Ref<eng::PostProcessVolume> postProcessVolume;
   eng::Ref<eng::Camera> myCamera;  // "Main Camera", found when the level is built
+  eng::Ref<Camera_Controller> cameraScript;
+  eng::Ref<Camera_Controller_Vertical> cameraScriptVertical;
+
+  // Pause and bonus rooms.
+  eng::ObjectRef inGameMenu, missionStatusObject;
+  eng::ObjectRef pauseMenuMusic, progressMenuImage, bgSoundsObject;  // background sounds optional
+  eng::Ref<eng::Renderer> screenCapture;  // full-screen quad that shows the captured screen
+  eng::ObjectRef screenCaptureObject;
+  eng::AudioClip musicLavaRoom;
+  eng::Ref<eng::HudLabel> tutorialText;
 
   // ---- state others read and write ----
   // Made by the assembly.
@@ -184,6 +199,8 @@ class GameController : public eng::Component {
   void SpawnGem(int gemType, eng::Vector3 startPos, int direction);
   void AddEnemiesHit(eng::Vector2 enemyPos);
   void AddPlayerHit();
+  // Stops the follow camera of the layout in use (the vertical one with VerticalGameplay).
+  void StopFollowCamera();
   void UpdateLevelSegments(int updatedSegment);
   void HideOldLevel(int oldLevel);
   void RaiseLavaNow();
@@ -201,6 +218,21 @@ class GameController : public eng::Component {
   void StopShakeGemIcon();
   void StopShakeSonicAttackIcon();
   void StopShieldIcon();
+
+  // ---- pause, bonus rooms and the tutorial text ----
+  // Pauses, or resumes when paused.
+  void PauseGameStatusChange();
+  void EnterBonusRoomRequest();
+  void ExitBonusRoomRequest();
+  eng::Routine EnteringBonusRoom();
+  eng::Routine ExitingBonusRoom();
+  void SwitchBonusRoomOn(eng::Vector3 newReturnPosition);
+  void SwitchBonusRoomOff();
+  void EnterBonusRoom();
+  void DisableCageObject();
+  eng::Routine FadeBonusRoomMusic();
+  // Keeps the tutorial text over its marker while the base piece is shown.
+  eng::Routine ShowTutorialTextObject(eng::ObjectRef marker);
 
   // The level-complete time bonus of a level code (0 for boss levels and unknown codes).
   static int TimeBonusFor(int levelCode, float seconds, bool normalMode);
@@ -223,6 +255,7 @@ class GameController : public eng::Component {
   void OnEnable() override;
   void OnStart() override;
   void OnPhysicsStep() override;
+  void OnFrame() override;
 
   // ---- the table of what scene data may set and what may be called by name ----
   FK_COMPONENT(GameController)
@@ -248,7 +281,15 @@ class GameController : public eng::Component {
   void Shake(eng::SceneObject* icon, eng::SceneObject* scaled, eng::SceneObject* tinted, bool red,
              void (GameController::*stop)());
 
-  bool loseLatch_ = false;  // a lose-menu direction was held in the previous frame
+  eng::Routine BonusRoomTransition(bool entering);
+  void StartTutorialText();
+  void SetPlayerColliderEnabled(bool enabled);
+  void SetPlayerListenerEnabled(bool enabled);
+  void SendToPlayer(eng::Name message, const eng::Arg& arg = {});
+  void HidePointsTexts();
+
+  bool loseLatch_ = false;
+  eng::RoutineHandle tutorialRoutine_;  // a lose-menu direction was held in the previous frame
 };
 
 }  // namespace fk

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "play/game_controller.h"
+#include "play/pad_binding.h"
 #include "play/round_to_int.h"
 #include "play/show_general_message.h"
 
@@ -23,7 +24,6 @@ constexpr float kPostLoseMenuSeconds = 0.25f;
 constexpr float kSpaceshipFailLoseMenuSeconds = 4.0f;
 constexpr float kWonFadeOutSeconds = 2.0f;
 constexpr float kWonCutsceneSeconds = 3.5f;
-constexpr float kJoystickAxisThreshold = 0.25f;
 constexpr int kHealthAfterLoss = 5;
 
 // Time bonus columns: the first threshold the level's time is below; 120 s or more gives none.
@@ -97,18 +97,7 @@ void GameController::OnPhysicsStep() {
   SetLabel(timeText, std::to_string(static_cast<int>(now - startTime)));
 }
 
-bool GameController::Joystick(int theInput) const {
-  if (theInput < 0 || theInput >= kBindingCount || !gamepadTables) return false;
-  const BindingInput* input = eng::Engine::Current().GetService<BindingInput>();
-  if (input == nullptr) return false;
-  const size_t at = static_cast<size_t>(theInput);
-  switch (gamepadTables->j_inputVal[at]) {
-    case -1: return input->GetAxis(gamepadTables->j_inputAxis[at]) < -kJoystickAxisThreshold;
-    case 1: return input->GetAxis(gamepadTables->j_inputAxis[at]) > kJoystickAxisThreshold;
-    case 0: return gamepadTables->j_input[at] != kNoKey && input->GetKeyDown(gamepadTables->j_input[at]);
-    default: return false;
-  }
-}
+bool GameController::Joystick(int theInput) const { return PadBindingFires(gamepadTables.get(), theInput); }
 
 // ---- fades ---------------------------------------------------------------------------------
 
@@ -202,7 +191,8 @@ void GameController::GameOver() {
   if (ShowGeneralMessage* box = showGeneralMessage.Get()) box->CompleteHideMessage();
   gameActive = false;
   SetActiveIfSet(inputGroup, false);
-  // The input hub and the player are switched off here once they exist.
+  if (eng::InputHub* hub = inputManagerScript.Get()) hub->SetEnabled(false);
+  // The player's controller is switched off here once PlayerController exists.
 
   const int levelCode = Read(keys::kActiveWorld);
   const float totalTime = Read(keys::kTotalTime) + timeCompleted;

@@ -10,6 +10,8 @@
 #include "platform/core/log.h"
 #include "platform/hud/hud_system.h"
 #include "platform/tween/tween.h"
+#include "play/camera_controller.h"
+#include "play/camera_controller_vertical.h"
 #include "play/game_controller.h"
 #include "play/show_general_message.h"
 
@@ -60,6 +62,7 @@ constexpr std::array<Pickup, 5> kPickups{{{"QTC_hanging", 0, "+1 QTC"},
                                           {"gemYellow", 10, "+10 GEMS"}}};
 
 const eng::Name kShowLoseMenu("ShowLoseMenu");
+const eng::Name kDieNow("DieNow");
 
 void SetLabel(const eng::Ref<eng::HudLabel>& label, int value) {
   if (eng::HudLabel* l = label.Get()) l->text = std::to_string(value);
@@ -201,8 +204,11 @@ void GameController::AddPlayerHit() {
     damageSmoke->GetTransform().SetPosition(player->GetTransform().Position());
     damageSmoke->SetActive(true);
   }
-  // Death: the follow camera stops and the player dies once cameras and PlayerController exist.
-  if (playerHealth <= 0) Invoke(kShowLoseMenu, kLoseMenuAfterDeathSeconds);
+  if (playerHealth <= 0) {
+    StopFollowCamera();
+    SendToPlayer(kDieNow);
+    Invoke(kShowLoseMenu, kLoseMenuAfterDeathSeconds);
+  }
 
   // The damage pulse; the last tween, created last, leaves the vignette at 0.
   eng::Tween::Value(this, 0.0f, kVignetteHigh, kVignetteStepSeconds, &GameController::UpdateVignette);
@@ -215,6 +221,14 @@ void GameController::AddPlayerHit() {
   eng::Tween::Value(this, kVignetteHigh, 0.0f, kVignetteStepSeconds, &GameController::UpdateVignette)
       .SetDelay(kVignetteStepSeconds * kVignetteSteps)
       .SetEase(eng::Ease::InSine);
+}
+
+void GameController::StopFollowCamera() {
+  if (VerticalGameplay) {
+    if (Camera_Controller_Vertical* camera = cameraScriptVertical.Get()) camera->SetEnabled(false);
+  } else if (Camera_Controller* camera = cameraScript.Get()) {
+    camera->SetEnabled(false);
+  }
 }
 
 void GameController::UpdateVignette(float newVal) {

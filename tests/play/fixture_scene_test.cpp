@@ -7,7 +7,12 @@
 #include "common/play_world.h"
 #include "menus/menus_components.h"
 #include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/physics/rigidbody.h"
 #include "play/game_controller.h"
+#include "play/level_manager.h"
 #include "play/play_components.h"
 #include "player/player_components.h"
 #include "segment_probe.h"
@@ -78,19 +83,44 @@ TEST(FixtureScene, AssemblesStoresAndReloadsTheSameRunOnARetry) {
   }
 }
 
-TEST(FixtureScene, TheAssetsPlaySceneRunsOnTheRegisteredComponentsAlone) {
+TEST(FixtureScene, TheAssetsPlaySceneRunsCleanAndItsTopPieceEndsTheLevel) {
   RegisterAll();
+  eng::RegisterPhysicsComponents();
   fktest::PlayWorld world;  // the game's assets
+  eng::PhysicsWorld physics(world.engine);
   eng::LogCapture log;
   ASSERT_EQ(world.engine.LoadSceneNow("fixture_segmentRun"), "");
   world.engine.RunFrames(3);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Health = 5"));
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
   fk::GameController* gc = Controller(world.engine);
   ASSERT_NE(gc, nullptr);
   EXPECT_TRUE(gc->gameActive);
   EXPECT_EQ(world.engine.Find("mainGameplay")->ChildCount(), 9);
-  // Its segments have no level segment component yet: the required messages say so.
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "\"ActivateLevelManager\" has no receiver")) << log.All();
+
+  // Every segment found the controller; only the picked segments kept their portal.
+  ASSERT_EQ(gc->levelObjectsArray.size(), 9u);
+  for (size_t i = 0; i < 8; ++i) {
+    auto* lm = gc->levelObjectsArray[i]->GetComponent<fk::LevelManager>();
+    ASSERT_NE(lm, nullptr) << i;
+    EXPECT_EQ(lm->gc.Get(), gc) << i;
+    const bool picked = std::count(gc->selectedBonusRooms.begin(), gc->selectedBonusRooms.end(), int(i)) > 0;
+    EXPECT_EQ(static_cast<bool>(lm->portal), picked) << i;
+  }
+
+  // Anything walking up through the top piece completes the level and leaves it.
+  eng::SceneObject* top = gc->levelObjectsArray[8].Get();
+  ASSERT_NE(top, nullptr);
+  eng::SceneObject* walker = world.engine.CreateObject("walker");
+  walker->AddComponent<eng::Rigidbody>()->SetBodyType(eng::BodyType::Kinematic);
+  walker->AddComponent<eng::BoxCollider>();
+  walker->GetTransform().SetPosition(top->GetTransform().Position() + eng::Vector3(0, 4, 0));
+  world.engine.RunFrames(2);
+  EXPECT_FALSE(gc->gameActive);
+  EXPECT_TRUE(world.Prefs().GetBool("showScore"));
+  walker->GetTransform().SetPosition(top->GetTransform().Position() + eng::Vector3(0, 10, 0));
+  world.engine.RunFrames(2);
+  EXPECT_EQ(world.Prefs().GetInt("activeWorld"), 12);
 }
 
 }  // namespace

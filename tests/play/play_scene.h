@@ -55,6 +55,7 @@ class MessageProbe : public eng::Component {
   void FlipEnemy(bool extra) { Note(extra ? "FlipEnemy(true)" : "FlipEnemy(false)"); }
   void EnemyDefeated() { Note("EnemyDefeated"); }
   void RefreshRequest() { Note("RefreshRequest"); }
+  void RefreshEnemies() { Note("RefreshEnemies"); }
   void ResetNow(eng::ObjectRef) { Note("ResetNow"); }
   void PauseAudio() { Note("PauseAudio"); }
   void UnpauseAudio() { Note("UnpauseAudio"); }
@@ -62,24 +63,40 @@ class MessageProbe : public eng::Component {
   void AnimateGem(int direction) { Received().push_back(Object().GetName() + ":AnimateGem " + std::to_string(direction)); }
   void ShakeCamera(eng::Vector2) { Note("ShakeCamera"); }
   void DeathByRisingLava() { Note("DeathByRisingLava"); }
+  void Preset() { Note("Preset"); }
+  void SetNextPurr(eng::Vector2) { Note("SetNextPurr"); }
+  void PlayEnterPortalSound() { Note("PlayEnterPortalSound"); }
+  void DisableShieldNow() { Note("DisableShieldNow"); }
+  void ReEnableMoveScript() { Note("ReEnableMoveScript"); }
+  void TurnOffDamageFlicker() { Note("TurnOffDamageFlicker"); }
+  void ReturningFromBonusRoom() { Note("ReturningFromBonusRoom"); }
 };
 inline void MessageProbe::Describe(eng::ClassBuilder<MessageProbe>& c) {
   c.Method("StopResting", &MessageProbe::StopResting)
       .Method("FlipEnemy", &MessageProbe::FlipEnemy)
       .Method("EnemyDefeated", &MessageProbe::EnemyDefeated)
       .Method("RefreshRequest", &MessageProbe::RefreshRequest)
+      .Method("RefreshEnemies", &MessageProbe::RefreshEnemies)
       .Method("ResetNow", &MessageProbe::ResetNow)
       .Method("PauseAudio", &MessageProbe::PauseAudio)
       .Method("UnpauseAudio", &MessageProbe::UnpauseAudio)
       .Method("SetUpAutoToggle", &MessageProbe::SetUpAutoToggle)
       .Method("AnimateGem", &MessageProbe::AnimateGem)
       .Method("ShakeCamera", &MessageProbe::ShakeCamera)
-      .Method("DeathByRisingLava", &MessageProbe::DeathByRisingLava);
+      .Method("DeathByRisingLava", &MessageProbe::DeathByRisingLava)
+      .Method("Preset", &MessageProbe::Preset)
+      .Method("SetNextPurr", &MessageProbe::SetNextPurr)
+      .Method("PlayEnterPortalSound", &MessageProbe::PlayEnterPortalSound)
+      .Method("DisableShieldNow", &MessageProbe::DisableShieldNow)
+      .Method("ReEnableMoveScript", &MessageProbe::ReEnableMoveScript)
+      .Method("TurnOffDamageFlicker", &MessageProbe::TurnOffDamageFlicker)
+      .Method("ReturningFromBonusRoom", &MessageProbe::ReturningFromBonusRoom);
 }
 
 class PlayScene {
  public:
-  PlayScene() : world(FK_TEST_FIXTURES "/segmentrun"), tweens(world.engine), physics(world.engine) {
+  explicit PlayScene(const std::string& assets = FK_TEST_FIXTURES "/segmentrun")
+      : world(assets), tweens(world.engine), physics(world.engine) {
     eng::RegisterPhysicsComponents();
     fk::RegisterPlayComponents();
     eng::RegisterComponent<MessageProbe>();

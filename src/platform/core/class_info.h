@@ -36,6 +36,10 @@ struct FieldInfo {
   std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> set;
   // Present for fields that hold handles: rewrites them through a remap.
   std::function<void(Component&, const RefRemap&)> remap;
+  // Present for fields of a message-argument type, and for lists of them: reads the value, for
+  // tools that handle components they do not link against (the level editor's level text).
+  std::function<Arg(const Component&)> get;
+  std::function<std::vector<Arg>(const Component&)> getList;
 };
 
 enum class CallResult { Called, WrongArgument };

@@ -130,6 +130,26 @@ struct ParamType<R (C::*)(A)> { using type = std::decay_t<A>; using result = R; 
 
 template <class T, class B>
 constexpr bool Overrides(B) { return !std::is_same_v<B, void (Component::*)()>; }
+
+// Field types that read back as an Arg (FieldInfo::get).
+template <class F>
+constexpr bool kArgField = std::is_same_v<F, int> || std::is_same_v<F, float> || std::is_same_v<F, bool> ||
+                           std::is_same_v<F, std::string> || std::is_same_v<F, Vector2> ||
+                           std::is_same_v<F, Vector3> || std::is_same_v<F, ObjectRef> ||
+                           std::is_base_of_v<ComponentRefBase, F>;
+template <class F>
+struct ArgList : std::false_type {};
+template <class E>
+struct ArgList<std::vector<E>> : std::bool_constant<kArgField<E>> {};
+
+template <class F>
+Arg ToArg(const F& value) {
+  if constexpr (std::is_base_of_v<ComponentRefBase, F>) {
+    return Arg(static_cast<const ComponentRefBase&>(value));
+  } else {
+    return Arg(value);
+  }
+}
 }  // namespace detail
 
 template <class T>
@@ -149,6 +169,17 @@ class ClassBuilder {
     if constexpr (FieldCodec<F>::kHoldsRefs) {
       field.remap = [member](Component& c, const RefRemap& remap) {
         FieldCodec<F>::Remap(static_cast<C&>(static_cast<T&>(c)).*member, remap);
+      };
+    }
+    if constexpr (detail::kArgField<F>) {
+      field.get = [member](const Component& c) {
+        return detail::ToArg(static_cast<const C&>(static_cast<const T&>(c)).*member);
+      };
+    } else if constexpr (detail::ArgList<F>::value) {
+      field.getList = [member](const Component& c) {
+        std::vector<Arg> out;
+        for (const auto& e : static_cast<const C&>(static_cast<const T&>(c)).*member) out.push_back(detail::ToArg(e));
+        return out;
       };
     }
     info_.AddField(std::move(field));

@@ -11,18 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace eng {
 
-// Stand-in for the engine's 3-vector until the core's math types land. The graph only reads
-// x, y and z and builds values with {x, y, z}, so swapping the alias below is the whole change.
-struct PathVec3 {
-  float x = 0.0f;
-  float y = 0.0f;
-  float z = 0.0f;
-  friend bool operator==(const PathVec3&, const PathVec3&) = default;
-};
-
-using PathGraphVec3 = PathVec3;
+using PathGraphVec3 = Vector3;
 
 // One step of an answer: a position and the speed weight of the connection that leads to it
 // (1 for the start node).

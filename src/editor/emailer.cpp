@@ -1,0 +1,55 @@
+#include "editor/emailer.h"
+
+#include "editor/level_editor.h"
+#include "platform/core/log.h"
+#include "platform/store/store_module.h"
+#include "platform/system/system_services.h"
+
+namespace fk {
+
+void Emailer::Describe(eng::ClassBuilder<Emailer>& c) {
+  c.Field("editorScript", &Emailer::editorScript).Method("SendServerRequestForEmail", &Emailer::SendServerRequestForEmail);
+}
+
+eng::FormFields Emailer::BuildForm(const std::string& mailbox) {
+  const eng::PlainStore& store = eng::Prefs::Plain();
+  const std::string email = store.GetString("userEmail", "");
+  const std::string slot = "slot" + std::to_string(store.GetInt("currentlyEditedLevel", 0));
+  return {{"name", "It's me!"},
+          {"fromEmail", email},
+          {"toEmail", mailbox},
+          {"message", "***Sender: " + email + "***Notes: " + store.GetString("userNotes", "") +
+                          "***Level data: " + store.GetString(slot, "")}};
+}
+
+void Emailer::SendServerRequestForEmail() { StartRoutine(Post()); }
+
+eng::Routine Emailer::Post() {
+  const eng::Settings& settings = eng::SystemServices::Current().GetSettings();
+  LevelEditor* editor = editorScript.Get();
+  auto fail = [this](const std::string& error) {
+    eng::Log::Warning("WWW Error: " + error);
+    if (LevelEditor* e = editorScript.Get()) e->ExportFailed(error);
+  };
+  eng::HttpClient* http = eng::Engine::Current().GetService<eng::HttpClient>();
+  if (settings.WebHost().empty() || settings.LevelMailbox().empty()) {
+    fail("the level mail is not configured (web_host and level_mailbox)");
+    co_return;
+  }
+  if (!http) {
+    fail("no HTTP client");
+    co_return;
+  }
+  (void)editor;
+  eng::HttpRequest request = http->PostForm(settings.WebHost() + kEndpointPath, BuildForm(settings.LevelMailbox()));
+  eng::Log::Info("Email sent!");
+  co_await eng::WaitUntil{[request] { return request.IsDone(); }};
+  if (!request.Succeeded()) {
+    fail(request.Error());
+    co_return;
+  }
+  eng::Log::Info("WWW Success!: " + request.Body());
+  if (LevelEditor* e = editorScript.Get()) e->ExportSucceeded();
+}
+
+}  // namespace fk

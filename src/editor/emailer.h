@@ -1,0 +1,33 @@
+#pragma once
+// The level mail: posts the save slot being edited, with the sender's address and notes, as a
+// URL-encoded form to the level mail endpoint on the game's web host, and reports the outcome to
+// the editor. The host and the mailbox come from the settings, never from code.
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+
+namespace fk {
+
+class LevelEditor;
+
+class Emailer : public eng::Component {
+  FK_COMPONENT(Emailer)
+
+ public:
+  static constexpr const char* kEndpointPath = "/leveleditor/emailer.php";
+
+  eng::Ref<LevelEditor> editorScript;
+
+  // Starts the post; the outcome reaches LevelEditor::ExportSucceeded or ExportFailed.
+  void SendServerRequestForEmail();
+
+  // The form as posted, in order: "name", "fromEmail", "toEmail", "message".
+  static eng::FormFields BuildForm(const std::string& mailbox);
+
+ private:
+  eng::Routine Post();
+};
+
+}  // namespace fk

@@ -1,0 +1,152 @@
+#pragma once
+// The level editor scene's one controller, on the object "levelEditor": a one-screen level of
+// 22 x 14 cells of 2 x 2 units (cell (x, y) centred on world (2x + 1, 2y + 1)) in one of four
+// environments, painted with auto-tiled platform and lava, kept as level text in 150 save slots
+// of the plain store, copied to the clipboard and mailed to the level mailbox.
+
+#include <string>
+#include <vector>
+
+#include "editor/auto_tiling.h"
+#include "editor/level_text.h"
+#include "platform/core/engine.h"
+#include "platform/hud/hud_text_input.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/tilemap.h"
+
+namespace fk {
+
+class Emailer;
+
+class LevelEditor : public eng::Component {
+  FK_COMPONENT(LevelEditor)
+
+ public:
+  enum class EditModes {
+    Main = 0, Testing = 1, EditLavaFlow = 2, EditGlommer = 3, EditSandworm = 4, EditTunnel = 5,
+    ConnectTunnel = 6, EditApe = 7, ElectricityMode = 8, LoadLevel = 9, SaveLevel = 10, ExportLevel = 11
+  };
+  enum class TileTypes {
+    Platform = 0, GroundLava = 1, LavaFlow = 2, Glommer = 3, QTC = 4, CoverTiles = 5, Portals = 6,
+    SandWorm = 7, Tunnel = 8, Ape = 9, PlantTrap = 10, Vines = 11, PlatformEdges = 12, SpaceCat = 13,
+    Electricity = 14, Switches = 15, Computers = 16, Transporters = 17
+  };
+  static constexpr int kSlotCount = 150;
+  static constexpr int kTestRecord = -100;
+  static constexpr int kNoRecord = -1;
+
+  // Scene values.
+  bool bossLevels = false;
+  eng::ObjectRef gridPrefab;
+  eng::ObjectRef clickableGridGroup;
+  std::vector<std::string> platformTiles;
+  std::vector<std::string> undergroundPlatformTiles, canyonPlatformTiles, junglePlatformTiles, spaceshipPlatformTiles;
+  std::vector<std::string> lavaTiles, undergroundLavaTiles, canyonLavaTiles;
+  eng::Ref<eng::Tilemap> platformTilemap, lavaTilemap, coverTilemap, breakableTilemap;
+  eng::ObjectRef importDataMenu;
+  eng::Ref<eng::HudTextInput> importDataText;
+  std::vector<eng::Ref<eng::HudSprite>> tileTypeColor;
+  std::vector<eng::ObjectRef> lavaFlowGroup, glommerGroup, qtcGroup, portals, sandwormGroup;
+  eng::ObjectRef lavaSpoutPrefab, lavaSpoutPrefabCanyon, glommerPrefab, qtcPrefab, portalPrefab, sandwormPrefab;
+  eng::ObjectRef tunnelPrefab, tunnelGroup, apePrefab, apeGroup, plantTrapPrefab, plantTrapGroup;
+  eng::ObjectRef vine1Prefab, vine2Prefab, vine3Prefab, vine4Prefab, vinesGroup;
+  eng::ObjectRef platformEdgePrefab, platformEdgeGroup, spaceCatPrefab, spaceCatGroup;
+  eng::ObjectRef electricityPrefab, electricityGroup, switchPrefab, switchGroup, computerPrefab, computerGroup;
+  eng::ObjectRef transporterPrefab, transporterGroup;
+  eng::ObjectRef canyonButtonGroup, jungleButtonGroup, spaceshipButtonGroup, mainButtonGroup;
+  eng::ObjectRef platformButton, groundLava, lavaFlow, Glommer, qtcButton, coverTilesButton, portalButton;
+  eng::Ref<eng::HudLabel> infoText;
+  eng::ObjectRef myCamera;
+  eng::ObjectRef dataMessageObject;
+  eng::Ref<eng::HudLabel> dataMessageText;
+  eng::ObjectRef clearDataMenu;
+  eng::ObjectRef selectEnvironmentObject;
+  eng::Ref<eng::HudLabel> selectEnvironmentText;
+  eng::ObjectRef loadLevelMenu, loadLevelPrefab, loadlevelScrollGroup;
+  eng::ObjectRef saveLevelMenu, saveLevelPrefab, savelevelScrollGroup;
+  eng::ObjectRef nameSaveFileMenu;
+  eng::Ref<eng::HudTextInput> nameSaveFileText;
+  eng::ObjectRef exportLevelMenu;
+  eng::Ref<eng::HudTextInput> exportLevelEmail, exportLevelNotes;
+  eng::Ref<eng::HudLabel> currentLevelName;
+  eng::ObjectRef emailErrorMessage;
+  eng::Ref<Emailer> emailerScript;
+
+  // Set by the code.
+  bool mouseDown = false;
+  Environments currentEnvironment = Environments::Underground;
+  EditModes currentEditMode = EditModes::Main;
+  EditModes previousMode = EditModes::Main;
+  TileTypes tileType = TileTypes::Platform;
+  int coverTileSelected = -10;
+  std::vector<eng::ObjectRef> gridArray;  // [i * 14 + j]: the square of cell (i + 1, j + 1)
+  std::vector<eng::ObjectRef> loadLevelItem, saveLevelItem;
+  std::vector<eng::Ref<eng::HudLabel>> loadLevelItemText, saveLevelItemText;
+
+  // Tools and menus (bound to controls by name unless said otherwise).
+  void SwitchTileType(std::string newType);
+  void UpdateInfoText();
+  void SwitchEnvironments(std::string newEnvironment);
+  void UpdateEnvironmentButtons();
+  void ShowSelectEnvironmentMenu();
+  void HideSelectEnvironmentMenu();
+  void ShowClearDataMenu();
+  void HideClearDataMenu();
+  // From a grid square: the current tool on cell (x, y).
+  void CheckTile(int x, int y, bool clicked);
+  void UpdateTile(eng::Vector2 newTilePos, bool isDiag);
+  void CheckCoverTile(eng::Vector2 newTilePos);
+  void CheckPlatformTile(eng::Vector2 newTilePos);
+  void UpdatePlatformTile(eng::Vector2 newTilePos, bool isDiag);
+  void CheckLavaTile(eng::Vector2 newTilePos, bool canLoop);
+
+  // Slot labels and clearing.
+  void RefreshLoadAndSaveMenus();
+  void ClearData(bool clearSavedData);
+  static std::string SlotLabel(int slot, const std::string& slotText);
+
+  // The level text.
+  void ExportData(bool showMessage, int selectedRecord, bool emailData);
+  void FinishExportData();
+  void ImportData();
+  void ImportDataNow(std::string allData);
+
+  // Save slots and menus.
+  void ShowLoadLevelMenu();
+  void HideLoadLevelMenu();
+  void ShowSaveLevelMenu();
+  void HideSaveLevelMenu();
+  void LoadLevelRequest(std::string newLevel);
+  void SaveDataRequest(int selectedSaveSlot);
+  void SubmitSaveDataRequest(std::string fileName);
+  void HideNameSaveLevelMenu();
+  void SaveLevelRequest();
+  void MyExportData();
+  void ShowImportDataMenu();
+  void HideImportDataMenu();
+  void StartImportData(std::string theData);
+  void GetPastedText(std::string newText);
+  void ImportClipboardData();
+
+  // Level mail.
+  void ShowExportLevelMenu();
+  void ExportLevelRequest();
+  void HideEmailErrorMessage();
+  void ExportSucceeded();
+  void ExportFailed(std::string errorMsg);
+
+  void OnStart() override;
+
+ private:
+  auto_tiling::Layers Layers();
+  bool LayersReady() const;
+  // The level on screen as level text data; false when an object lacks what the text needs.
+  bool Collect(level_text::LevelData& level, std::string& error);
+  // Applies what a read got, in text order; an error text when a value cannot be used.
+  std::string Apply(const level_text::LevelData& level);
+  void ShowDataMessage(const std::string& text, float seconds);
+  static bool Shift();
+  static bool Control();
+};
+
+}  // namespace fk

@@ -1,0 +1,33 @@
+#include "level_objects/level_objects_components.h"
+
+#include "level_objects/ai_generate_rewards.h"
+#include "level_objects/collect_reward_item.h"
+#include "level_objects/electricity.h"
+#include "level_objects/electricity_controller.h"
+#include "level_objects/falling_lava.h"
+#include "level_objects/falling_object.h"
+#include "level_objects/lava_flow.h"
+#include "level_objects/lava_flow_segment.h"
+#include "level_objects/plant_trap.h"
+#include "level_objects/vines.h"
+#include "level_objects/reward_controller.h"
+#include "level_objects/reward_pool_controller.h"
+
+namespace fk {
+
+void RegisterLevelObjectsComponents() {
+  eng::RegisterComponent<RewardController>();
+  eng::RegisterComponent<RewardPoolController>();
+  eng::RegisterComponent<AIGenerateRewards>();
+  eng::RegisterComponent<CollectRewardItem>();
+  eng::RegisterComponent<LavaFlow>();
+  eng::RegisterComponent<LavaFlowSegment>();
+  eng::RegisterComponent<Electricity>();
+  eng::RegisterComponent<ElectricityController>();
+  eng::RegisterComponent<FallingLava>();
+  eng::RegisterComponent<FallingObject>();
+  eng::RegisterComponent<PlantTrap>();
+  eng::RegisterComponent<Vines>();
+}
+
+}  // namespace fk

@@ -1,0 +1,22 @@
+#include "play/pad_binding.h"
+
+namespace fk {
+
+namespace {
+constexpr float kAxisThreshold = 0.25f;
+}  // namespace
+
+bool PadBindingFires(const GamepadTables* tables, int theInput) {
+  if (tables == nullptr || theInput < 0 || theInput >= kBindingCount) return false;
+  const BindingInput* input = eng::Engine::Current().GetService<BindingInput>();
+  if (input == nullptr) return false;
+  const size_t at = static_cast<size_t>(theInput);
+  switch (tables->j_inputVal[at]) {
+    case -1: return input->GetAxis(tables->j_inputAxis[at]) < -kAxisThreshold;
+    case 1: return input->GetAxis(tables->j_inputAxis[at]) > kAxisThreshold;
+    case 0: return tables->j_input[at] != kNoKey && input->GetKeyDown(tables->j_input[at]);
+    default: return false;
+  }
+}
+
+}  // namespace fk

@@ -1,0 +1,194 @@
+#include "editor/level_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "common/play_world.h"
+#include "editor/editor_components.h"
+#include "editor/emailer.h"
+#include "editor/password_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace fk {
+namespace {
+
+std::vector<std::string> Palette(const char* prefix, int size) {
+  std::vector<std::string> p;
+  for (int i = 0; i < size; ++i) p.push_back(prefix + std::to_string(i));
+  return p;
+}
+
+class LevelEditorTest : public ::testing::Test {
+ protected:
+  LevelEditorTest() {
+    RegisterEditorComponents();
+    editorObject = world.engine.CreateObject("levelEditor");
+    editor = editorObject->AddComponent<LevelEditor>();
+    auto layer = [&](const char* name) { return eng::Ref<eng::Tilemap>(world.engine.CreateObject(name)->AddComponent<eng::Tilemap>()); };
+    editor->platformTilemap = layer("platform");
+    editor->lavaTilemap = layer("lava");
+    editor->coverTilemap = layer("cover");
+    editor->breakableTilemap = layer("breakable");
+    editor->undergroundPlatformTiles = Palette("u", 25);
+    editor->canyonPlatformTiles = Palette("c", 56);
+    editor->junglePlatformTiles = Palette("j", 56);
+    editor->spaceshipPlatformTiles = Palette("s", 56);
+    editor->platformTiles = editor->undergroundPlatformTiles;
+    editor->lavaTiles = Palette("l", 37);
+    editor->undergroundLavaTiles = Palette("ul", 37);
+    editor->canyonLavaTiles = Palette("cl", 37);
+    qtcTemplate = world.engine.CreateObject("qtc");
+    qtcTemplate->SetActive(false);
+    editor->qtcPrefab = qtcTemplate;
+    editor->qtcGroup.assign(10, eng::ObjectRef());
+    editor->portals.assign(3, eng::ObjectRef());
+    editor->dataMessageObject = world.engine.CreateObject("dataMessage");
+    editor->currentLevelName = world.engine.CreateObject("levelName")->AddComponent<eng::HudLabel>();
+    world.engine.RunFrame();  // the editor's start
+  }
+  eng::PlainStore& Plain() { return world.stores.Plain(); }
+
+  fktest::PlayWorld world;
+  eng::SceneObject* editorObject = nullptr;
+  LevelEditor* editor = nullptr;
+  eng::SceneObject* qtcTemplate = nullptr;
+};
+
+TEST_F(LevelEditorTest, SaveIntoASlotAndLoadItBack) {
+  EXPECT_EQ(Plain().GetInt("currentlyEditedLevel", 7), -1);
+  editor->CheckPlatformTile({5, 5});
+  editor->CheckPlatformTile({6, 5});
+  editor->CheckCoverTile({9, 9});
+
+  editor->ShowSaveLevelMenu();
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::SaveLevel);
+  editor->SaveDataRequest(4);
+  editor->SubmitSaveDataRequest("Cave, the first");
+  const std::string saved = Plain().GetString("slot4", "");
+  EXPECT_EQ(saved.rfind("Cave the first,Underground,PLATFORM,", 0), 0u);
+  EXPECT_EQ(world.system.ClipboardText(), saved);
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+  EXPECT_EQ(LevelEditor::SlotLabel(4, saved), "4) Cave the first");
+  EXPECT_EQ(LevelEditor::SlotLabel(0, ""), "0) [EMPTY]");
+
+  editor->ClearData(false);
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 0);
+  editor->LoadLevelRequest("4) Cave the first");
+  EXPECT_EQ(Plain().GetInt("currentlyEditedLevel", -1), 4);
+  EXPECT_EQ(Plain().GetString("editorLevelData", ""), saved);
+  EXPECT_EQ(editor->platformTilemap.Get()->GetTileName({5, 5, 0}), "u19");
+  EXPECT_EQ(editor->platformTilemap.Get()->GetTileName({6, 5, 0}), "u22");
+  EXPECT_EQ(editor->coverTilemap.Get()->GetTileName({9, 9, 0}), "u4");
+  EXPECT_EQ(editor->currentLevelName.Get()->text, "Level: Cave the first");
+
+  // An empty row is refused and changes nothing.
+  eng::LogCapture log;
+  editor->LoadLevelRequest("7) [EMPTY]");
+  EXPECT_TRUE(log.Contains("Request to load [EMPTY] so skip"));
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 2);
+}
+
+TEST_F(LevelEditorTest, WritesGoWhereTheCallerAsks) {
+  editor->ExportData(true, -1, false);
+  EXPECT_EQ(world.system.ClipboardText(), "");
+  EXPECT_FALSE(Plain().HasKey("slot-1"));
+
+  editor->currentEditMode = LevelEditor::EditModes::SaveLevel;
+  editor->dataMessageObject.Get()->SetActive(false);
+  editor->ExportData(false, LevelEditor::kTestRecord, false);
+  EXPECT_NE(Plain().GetString("slot-100", ""), "");
+  EXPECT_FALSE(editor->dataMessageObject.Get()->ActiveSelf());
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+
+  // The quick save writes nothing while no slot is being edited.
+  editor->SaveLevelRequest();
+  EXPECT_FALSE(Plain().HasKey("slot0"));
+}
+
+TEST_F(LevelEditorTest, AnotherEnvironmentClearsTheLevelAndItsStoredCopy) {
+  Plain().SetString("editorLevelData", "x");
+  Plain().SetInt("currentlyEditedLevel", 3);
+  editor->CheckPlatformTile({5, 5});
+  editor->SwitchEnvironments("Underground");  // the one in use: kept
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 1);
+  editor->SwitchEnvironments("Canyon");
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 0);
+  EXPECT_EQ(Plain().GetString("editorLevelData", "?"), "");
+  EXPECT_EQ(Plain().GetInt("currentlyEditedLevel", 0), -1);
+  EXPECT_EQ(editor->platformTiles, editor->canyonPlatformTiles);
+  EXPECT_EQ(editor->lavaTiles, editor->canyonLavaTiles);
+  EXPECT_EQ(editor->tileType, LevelEditor::TileTypes::Platform);
+}
+
+TEST_F(LevelEditorTest, PastedTextIsReadAsFarAsItGoes) {
+  // A pasted text of food cans beyond the ten slots keeps the ten and logs the stop.
+  level_text::LevelData level = level_text::LevelData::Empty("cans", Environments::Underground);
+  for (int i = 0; i < 12; ++i) level.qtcs.records.push_back({float(2 * i + 3), 5});
+  level.platform[level_text::CellIndex(1, 1)] = 3;
+  eng::LogCapture log;
+  editor->GetPastedText(level_text::Write(level));
+  int cans = 0;
+  for (const auto& slot : editor->qtcGroup) cans += slot.Get() ? 1 : 0;
+  EXPECT_EQ(cans, 10);
+  EXPECT_TRUE(log.Contains("more food cans than the editor's 10 slots"));
+  EXPECT_EQ(editor->platformTilemap.Get()->GetTileName({1, 1, 0}), "u3");
+
+  // A palette index beyond the palette stops the reading at that cell.
+  editor->ClearData(true);
+  level = level_text::LevelData::Empty("bad", Environments::Underground);
+  level.platform[level_text::CellIndex(1, 1)] = 2;
+  level.platform[level_text::CellIndex(1, 2)] = 99;
+  level.platform[level_text::CellIndex(1, 3)] = 2;
+  editor->GetPastedText(level_text::Write(level));
+  EXPECT_TRUE(editor->platformTilemap.Get()->HasTile({1, 1, 0}));
+  EXPECT_FALSE(editor->platformTilemap.Get()->HasTile({1, 3, 0}));
+  EXPECT_TRUE(log.Contains("beyond the palette"));
+}
+
+TEST_F(LevelEditorTest, TheMailFormCarriesTheSavedSlot) {
+  Plain().SetString("userEmail", "me@example.org");
+  Plain().SetString("userNotes", "");
+  Plain().SetInt("currentlyEditedLevel", 4);
+  Plain().SetString("slot4", "Cave,Underground,");
+  const eng::FormFields form = Emailer::BuildForm("box@example.org");
+  const eng::FormFields expected = {{"name", "It's me!"},
+                                    {"fromEmail", "me@example.org"},
+                                    {"toEmail", "box@example.org"},
+                                    {"message", "***Sender: me@example.org***Notes: ***Level data: Cave,Underground,"}};
+  EXPECT_EQ(form, expected);
+
+  // Without a slot being edited the form does not open; the notice hides 2 s later.
+  Plain().SetInt("currentlyEditedLevel", -1);
+  editor->emailErrorMessage = world.engine.CreateObject("emailError");
+  editor->emailErrorMessage.Get()->SetActive(false);
+  editor->ShowExportLevelMenu();
+  EXPECT_TRUE(editor->emailErrorMessage.Get()->ActiveSelf());
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+  world.engine.RunFrames(105);
+  EXPECT_FALSE(editor->emailErrorMessage.Get()->ActiveSelf());
+}
+
+TEST(AccessCode, OnlyTheConfiguredCodeOpensTheEditor) {
+  fktest::TempFolder folder;
+  eng::Engine engine;
+  eng::HeadlessSystem system(eng::Settings::Parse("access_code = Ab3dEf7h\n", "test"), folder.Path(),
+                             eng::HeadlessSystem::kDefaultScreen);
+  system.MakeCurrent();
+  RegisterEditorComponents();
+  eng::SceneObject* screen = engine.CreateObject("screen");
+  auto* manager = screen->AddComponent<passwordManager>();
+  manager->loadingMessage = engine.CreateObject("loading");
+  manager->loadingMessage.Get()->SetActive(false);
+  eng::LogCapture log;
+  for (const char* wrong : {"ab3dEf7h", "Ab3dEf7", "Ab3dEf7hX", ""}) {
+    manager->PasswordTest(wrong);
+    EXPECT_FALSE(manager->loadingMessage.Get()->ActiveSelf()) << wrong;
+  }
+  manager->PasswordTest("Ab3dEf7h");
+  EXPECT_TRUE(manager->loadingMessage.Get()->ActiveSelf());
+  EXPECT_TRUE(log.Contains("BINGO!"));
+  EXPECT_FALSE(log.Contains("Ab3dEf7h"));
+}
+
+}  // namespace
+}  // namespace fk
