@@ -15,8 +15,10 @@
 #include "menus/monitor_input.h"
 #include "menus/progress_menu.h"
 #include "menus/progress_menu_player_jump.h"
+#include "menus/music_on_off.h"
 #include "menus/score_review_controller.h"
 #include "menus/show_mission_info.h"
+#include "menus/sound_on_off.h"
 #include "menus/temp_cut_scene_controller.h"
 #include "menus/timeline_launcher.h"
 #include "menus/winning_scene.h"
@@ -47,5 +49,8 @@ void RegisterMenusComponents() {
   eng::RegisterComponent<ScoreReviewController>();
   // The side-mission panel (title menu, progress menu, pause menu).
   eng::RegisterComponent<ShowMissionInfo>();
+  // Settings.
+  eng::RegisterComponent<SoundOnOff>();
+  eng::RegisterComponent<MusicOnOff>();
 }
 }  // namespace fk
