@@ -11,12 +11,15 @@
 #include "menus/fuzzlet_in_space.h"
 #include "menus/intro_controller.h"
 #include "menus/main_menu.h"
+#include "menus/main_menu_flashing_buttons.h"
 #include "menus/missions.h"
 #include "menus/monitor_input.h"
 #include "menus/progress_menu.h"
 #include "menus/progress_menu_player_jump.h"
+#include "menus/quality_controller.h"
 #include "menus/music_on_off.h"
 #include "menus/score_review_controller.h"
+#include "menus/screen_resolution.h"
 #include "menus/show_mission_info.h"
 #include "menus/sound_on_off.h"
 #include "menus/temp_cut_scene_controller.h"
@@ -52,5 +55,8 @@ void RegisterMenusComponents() {
   // Settings.
   eng::RegisterComponent<SoundOnOff>();
   eng::RegisterComponent<MusicOnOff>();
+  eng::RegisterComponent<screenResolution>();
+  eng::RegisterComponent<QualityController>();
+  eng::RegisterComponent<MainMenuFlashingButtons>();
 }
 }  // namespace fk
