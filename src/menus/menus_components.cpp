@@ -12,11 +12,15 @@
 #include "menus/cut_scene_04_subtitles.h"
 #include "menus/cut_scene_manager.h"
 #include "menus/delay_start.h"
+#include "menus/demo_complete_scene.h"
 #include "menus/fuzzlet_cut_scene_02.h"
 #include "menus/fuzzlet_in_space.h"
 #include "menus/fuzzlet_scene_03.h"
+#include "menus/game_tester_controller.h"
+#include "menus/gametester_group.h"
 #include "menus/intro_controller.h"
 #include "menus/laser_scene_03.h"
+#include "menus/leaderboards.h"
 #include "menus/main_menu.h"
 #include "menus/main_menu_flashing_buttons.h"
 #include "menus/missions.h"
@@ -24,6 +28,7 @@
 #include "menus/music_on_off.h"
 #include "menus/number_one.h"
 #include "menus/number_one_scene_03.h"
+#include "menus/platform_stubs.h"
 #include "menus/progress_menu.h"
 #include "menus/progress_menu_player_jump.h"
 #include "menus/quality_controller.h"
@@ -31,9 +36,11 @@
 #include "menus/screen_resolution.h"
 #include "menus/show_mission_info.h"
 #include "menus/sound_on_off.h"
+#include "menus/temp_back_to_mm.h"
 #include "menus/temp_cut_scene_controller.h"
 #include "menus/timeline_launcher.h"
 #include "menus/winning_scene.h"
+#include "menus/xbox_data.h"
 
 namespace fk {
 void RegisterMenusComponents() {
@@ -77,5 +84,16 @@ void RegisterMenusComponents() {
   eng::RegisterComponent<screenResolution>();
   eng::RegisterComponent<QualityController>();
   eng::RegisterComponent<MainMenuFlashingButtons>();
+  // Playtest sign-in, the demo screen and the other builds' placeholders.
+  eng::RegisterComponent<GametesterGroup>();
+  eng::RegisterComponent<GameTesterController>();
+  eng::RegisterComponent<DemoCompleteScene>();
+  eng::RegisterComponent<XboxData>();
+  eng::RegisterComponent<Leaderboards>();
+  eng::RegisterComponent<TempBackToMM>();
+  eng::RegisterComponent<SteamworksHelper>();
+  eng::RegisterComponent<StoredVariablesXbox>();
+  eng::RegisterComponent<TestXBoxPrefsSetup>();
+  eng::RegisterComponent<DemoCompleted>();
 }
 }  // namespace fk

@@ -22,9 +22,9 @@ namespace fktest {
 
 class MenuWorld {
  public:
-  explicit MenuWorld(std::string assetsDir = FK_ASSETS_DIR)
+  explicit MenuWorld(std::string assetsDir = FK_ASSETS_DIR, eng::Settings settings = {})
       : engine(ConfigFor(assetsDir)),
-        platform(engine, eng::PlatformServices::Options{folder.Path(), eng::Settings(), nullptr}),
+        platform(engine, eng::PlatformServices::Options{folder.Path(), std::move(settings), nullptr}),
         random(std::make_shared<eng::ScriptedRandom>()) {
     fk::RegisterPlayerComponents();
     fk::RegisterMenusComponents();
