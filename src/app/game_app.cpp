@@ -6,6 +6,9 @@
 #include <exception>
 #include <memory>
 
+#include "editor/editor_components.h"
+#include "enemies/enemies_components.h"
+#include "level_objects/level_objects_components.h"
 #include "menus/menus_components.h"
 #include "platform/backend/headless/headless_runner.h"
 #include "platform/backend/headless/platform_services.h"
@@ -54,6 +57,9 @@ int RunGame(const Options& options) {
   RegisterPlayComponents();
   RegisterPlayerComponents();
   RegisterMenusComponents();
+  RegisterLevelObjectsComponents();
+  RegisterEnemiesComponents();
+  RegisterEditorComponents();
   // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
   eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
 

@@ -158,3 +158,23 @@ TEST_F(Scenes, SceneListComesFromTheAssets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenes, FieldsOfArgumentTypesReadBackByName) {
+  Recorder* r = MakeRecorder("reader");
+  r->number = 7;
+  r->label = "seven";
+  r->offset = {1, 2, 3};
+  r->list = {eng::ObjectRef(&r->Object())};
+  const eng::ClassInfo& cls = r->GetClass();
+  EXPECT_EQ(std::get<int>(cls.FindField("number")->get(*r)), 7);
+  EXPECT_EQ(std::get<std::string>(cls.FindField("label")->get(*r)), "seven");
+  EXPECT_EQ(std::get<eng::Vector3>(cls.FindField("offset")->get(*r)), eng::Vector3(1, 2, 3));
+  ASSERT_TRUE(cls.FindField("list")->getList);
+  std::vector<eng::Arg> list = cls.FindField("list")->getList(*r);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(std::get<eng::ObjectRef>(list[0]).Get(), &r->Object());
+}
+
+}  // namespace
