@@ -6,9 +6,13 @@
 #include "level_objects/electricity_controller.h"
 #include "level_objects/falling_lava.h"
 #include "level_objects/falling_object.h"
+#include "level_objects/lava_drip.h"
 #include "level_objects/lava_flow.h"
+#include "level_objects/lava_surface.h"
 #include "level_objects/lava_flow_segment.h"
 #include "level_objects/plant_trap.h"
+#include "level_objects/rising_lava.h"
+#include "level_objects/tile_generators.h"
 #include "level_objects/vines.h"
 #include "level_objects/reward_controller.h"
 #include "level_objects/reward_pool_controller.h"
@@ -28,6 +32,13 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<FallingObject>();
   eng::RegisterComponent<PlantTrap>();
   eng::RegisterComponent<Vines>();
+  eng::RegisterComponent<LavaDrip>();
+  eng::RegisterComponent<LavaDripContinuous>();
+  eng::RegisterComponent<LavaSurface>();
+  eng::RegisterComponent<LavaTiles>();
+  eng::RegisterComponent<RisingLava>();
+  eng::RegisterComponent<LavaTileGenerator>();
+  eng::RegisterComponent<LevelHighlightsGenerator>();
 }
 
 }  // namespace fk
