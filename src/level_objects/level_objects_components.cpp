@@ -1,6 +1,7 @@
 #include "level_objects/level_objects_components.h"
 
 #include "level_objects/ai_generate_rewards.h"
+#include "level_objects/breakable_block.h"
 #include "level_objects/collect_reward_item.h"
 #include "level_objects/electricity.h"
 #include "level_objects/electricity_controller.h"
@@ -11,6 +12,8 @@
 #include "level_objects/lava_surface.h"
 #include "level_objects/lava_flow_segment.h"
 #include "level_objects/plant_trap.h"
+#include "level_objects/portal_controller.h"
+#include "level_objects/traps.h"
 #include "level_objects/rising_lava.h"
 #include "level_objects/tile_generators.h"
 #include "level_objects/vines.h"
@@ -39,6 +42,12 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<RisingLava>();
   eng::RegisterComponent<LavaTileGenerator>();
   eng::RegisterComponent<LevelHighlightsGenerator>();
+  eng::RegisterComponent<PortalController>();
+  eng::RegisterComponent<BreakableBlock>();
+  eng::RegisterComponent<TriggerTrapController>();
+  eng::RegisterComponent<TrapTrigger>();
+  eng::RegisterComponent<Platform>();
+  eng::RegisterComponent<PlatformEdge>();
 }
 
 }  // namespace fk
