@@ -93,6 +93,8 @@ class GameController : public eng::Component {
   // Effects and the gem pools (at least 10 pickups each).
   std::vector<eng::Ref<eng::BoxCollider>> redGemObject, greenGemObject, blueGemObject, yellowGemObject;
   eng::ObjectRef squishEnemyFlash, damageSmoke;
+  // Pickup flash pools (each holds a CollectRewardItem), played by "CollectingQTC".
+  eng::ObjectRef collectQTCGroup, collectGemGroupRed, collectGemGroupGreen, collectGemGroupBlue, collectGemGroupYellow;
   eng::Ref<eng::ParticleSystem> squishEnemyParticle;
   eng::Ref<eng::PostProcessVolume> postProcessVolume;
   eng::Ref<eng::Camera> myCamera;  // "Main Camera", found when the level is built
