@@ -268,13 +268,13 @@ TEST_F(JungleLesson, WithoutAVineTheWatchEndsAtOnce) {
 
 // ---- the exits ----
 
-class ExitProbe : public eng::Component {
-  FK_COMPONENT(ExitProbe)
+class SectionExitProbe : public eng::Component {
+  FK_COMPONENT(SectionExitProbe)
  public:
   void ExitLevel(float x) { exitX = x; }
   float exitX = -1;
 };
-void ExitProbe::Describe(eng::ClassBuilder<ExitProbe>& c) { c.Method("ExitLevel", &ExitProbe::ExitLevel); }
+void SectionExitProbe::Describe(eng::ClassBuilder<SectionExitProbe>& c) { c.Method("ExitLevel", &SectionExitProbe::ExitLevel); }
 
 TEST(TutorialExit, EachSectionLeadsToItsWorld) {
   const std::pair<int, std::string_view> cases[] = {
@@ -283,9 +283,9 @@ TEST(TutorialExit, EachSectionLeadsToItsWorld) {
 }
 
 TEST(TutorialExit, AnyColliderSendsThePlayerOffAndFadesToTheWorldScene) {
-  eng::RegisterComponent<ExitProbe>();
+  eng::RegisterComponent<SectionExitProbe>();
   TutorialScene t;
-  auto* probe = t.scene.player->AddComponent<ExitProbe>();
+  auto* probe = t.scene.player->AddComponent<SectionExitProbe>();
   eng::SceneObject* rig = t.Object("rig");
   auto* follow = rig->AddComponent<fk::Camera_Controller>();
   eng::SceneObject* black = t.scene.world.engine.CreateObject("black", t.scene.canvas);
