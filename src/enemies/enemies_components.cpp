@@ -10,6 +10,7 @@
 #include "enemies/projectile_straight.h"
 #include "enemies/projectile_straight_pool_controller.h"
 #include "enemies/ape.h"
+#include "enemies/ape_backup.h"
 #include "enemies/ape_edge_detector.h"
 #include "enemies/glommer.h"
 #include "enemies/laser_controller.h"
@@ -47,6 +48,9 @@ void RegisterEnemiesComponents() {
   eng::RegisterComponent<LaserController>();
   eng::RegisterComponent<LaserShot>();
   eng::RegisterComponent<SpaceCatBonusRoom>();
+  eng::RegisterComponent<Ape_Backup>();
+  eng::RegisterComponent<TestRun>();
+  eng::RegisterComponent<testCrap>();
   eng::RegisterComponent<TunnelController>();
   eng::RegisterComponent<EnemyShooter>();
   eng::RegisterComponent<EnemyShooterTargeting>();

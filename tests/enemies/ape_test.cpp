@@ -243,6 +243,33 @@ TEST_F(ApeFixture, TurnsAroundAtMostOnceEveryTwoSeconds) {
   EXPECT_EQ(ape->direction, 1);
 }
 
+TEST_F(ApeFixture, TheGroundRayTurnsItAtThePlatformsEndAndBeforeLava) {
+  struct Case {
+    bool lava;
+    float turnedBefore;  // the body's x when the ray behind the detector lost the ground
+  };
+  for (const Case& c : {Case{false, -0.4f}, Case{true, 1.6f}}) {
+    eng::SceneObject* lava = nullptr;
+    if (c.lava) {
+      lava = world.Make("lava", segment, {1, -0.5f, 0});
+      lava->SetTag("Lava");
+      lava->SetLayer(kGroundLayer);
+      world.Box(lava, {2, 1.2f}, false);
+    }
+    if (!segment->ActiveSelf()) Start();
+    ape->edgeScripts.clear();  // markers touched are no markers of this Ape: only the ray steers
+    ape->lastTurnAround = -10;
+    body->GetTransform().SetPosition({4, 1, 0});
+    ape->direction = -1;
+    ape->StartRunning(false, false);
+    ASSERT_TRUE(RunUntil([&] { return ape->direction == 1; }, 200)) << c.lava;
+    EXPECT_LT(BodyAt().x, c.turnedBefore + 0.15f) << c.lava;
+    EXPECT_GT(BodyAt().x, c.turnedBefore - 0.25f) << c.lava;
+    EXPECT_EQ(body->GetTransform().LocalScale().x, 1);
+    if (lava != nullptr) world.engine.Destroy(lava);
+  }
+}
+
 TEST_F(ApeFixture, MoveChoiceAndSpeedFollowTheDistances) {
   struct Case {
     eng::Vector3 target;

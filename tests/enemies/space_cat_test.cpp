@@ -143,6 +143,19 @@ TEST_F(SpaceCatFixture, WokenItWalksToThePadAndTeleportsTowardThePlayer) {
   EXPECT_EQ(cat->direction, 1) << "leaves the left-end pad to the right";
 }
 
+TEST_F(SpaceCatFixture, ItTurnsWhereTheGroundEndsAtMostOnceInTwoSeconds) {
+  Start();
+  cat->direction = -1;
+  eng::LogCapture log;
+  cat->StartWalking();
+  ASSERT_TRUE(RunUntil([&] { return cat->direction == 1; }, 300));
+  EXPECT_NEAR(At().x, -5.5f, 0.1f) << "the ray 0.5 behind the detector lost the ground";
+  EXPECT_EQ(log.Count("Turning around now"), 1);
+  EXPECT_EQ(controller->GetTransform().LocalScale().x, 1);
+  world.RunSeconds(1);
+  EXPECT_EQ(log.Count("Turning around now"), 1);
+}
+
 TEST_F(SpaceCatFixture, ACutLinkBetweenHeightsTurnsItAwayInsteadOfTeleporting) {
   Start();
   graph->Graph()->DisableConnection(0, 1);
