@@ -44,6 +44,8 @@ void LevelManager::Describe(eng::ClassBuilder<LevelManager>& c) {
       .Field("foregrondShadowMotionIncrease", &LevelManager::foregrondShadowMotionIncrease)
       .Field("QTC", &LevelManager::QTC)
       .Field("Enemies", &LevelManager::Enemies)
+      .Field("tunnels", &LevelManager::tunnels)
+      .Field("transporterEdges", &LevelManager::transporterEdges)
       .Field("textMessageInfo", &LevelManager::textMessageInfo)
       .Field("offsetObject", &LevelManager::offsetObject)
       .Field("portal", &LevelManager::portal)
@@ -153,6 +155,13 @@ void LevelManager::FlipLevel() {
     t.SetLocalScale(scale);
   }
   Relay(Enemies, kFlipEnemy, extraItems);
+  // Tunnel ends and path nodes belong to the enemies; they mirror themselves on these calls.
+  for (const auto& end : tunnels) {
+    if (eng::SceneObject* o = end.Get()) o->SendMessage(msg::kFlipTunnel);
+  }
+  for (const auto& node : transporterEdges) {
+    if (eng::SceneObject* o = node.Get()) o->SendMessage(msg::kFlipEdge);
+  }
   if (eng::CompositeCollider* platforms = platformSlidingValues.Get()) {
     platforms->vertexDistance = kMirroredPlatformDistance;
     platforms->offsetDistance = kMirroredPlatformDistance;
@@ -267,8 +276,12 @@ void LevelManager::UpdateTransporterConnection(const std::vector<eng::Vector3>& 
       }
     };
     gate(a, b);
-    // The path nodes' own flags (both directions) are set by the path nodes once they exist.
     if (kind == 2) gate(b, a);
+    // The path nodes keep flags of their own; the segment's graph object sets them.
+    if (eng::SceneObject* graphObject = Object().FindChild("pathGraph")) {
+      graphObject->SendMessage(msg::kGatePathNodes, eng::Vector3(static_cast<float>(a), static_cast<float>(b),
+                                                                  connectionOn ? 1.0f : 0.0f));
+    }
   }
 }
 
