@@ -22,7 +22,9 @@ constexpr float kPopSeconds = 0.1f;
 constexpr float kPopStagger = 0.1f;
 constexpr float kLoadDelay = 0.1f;
 constexpr int kSkippedHighScores = 3, kSkippedLanguage = 5, kQuitItem = 6;
-constexpr int kMainPage = 0, kPlayPage = 1, kContinuePage = 2;
+constexpr int kMainPage = 0, kPlayPage = 1, kContinuePage = 2, kOptionsPage = 3;
+constexpr int kOptionsBack = 4;
+constexpr int kAudioRows = 4, kAudioBackRow = 3;
 
 struct MainItem {
   const char* control;
@@ -47,7 +49,22 @@ constexpr const char* kRestartInfo =
 constexpr const char* kInfoHighlightText = "Get info about these\nmain menu selections";
 constexpr std::array<const char*, 8> kLanguages{"English", "Chinese", "French", "German",
                                                 "Italian", "Japanese", "Korean", "Spanish"};
-constexpr float kPopWait[] = {0.7f, 0.5f, 0.5f};
+constexpr float kPopWait[] = {0.7f, 0.5f, 0.5f, 0.6f};
+// Item 0 (screen resolution) has no text: only its touch control reaches it.
+constexpr std::array<const char*, 5> kOptionsInfo{
+    "", "CONTROLS\nCustomize the input controls.",
+    "AUDIO AND TEXT\nCustomize the sound\nand music. Also set up\nlocalized subtitles",
+    "CREDITS\nCheck out the names\nof the people who\nmade this game possible ? ", kBackInfo};
+constexpr std::array<const char*, kAudioRows> kAudioInfo{
+    "AUDIO\nControl the global audio setting.", "MUSIC\nControl the music volume level.",
+    "SUBTITLES\nSelect if you want subtitles\nduring the cutscene.", "BACK\nReturn to the OPTIONS menu."};
+
+// The controls screen's operations, called by name (its component lives with the player's code).
+const eng::Name kMoveSelectionUp("MoveSelectionUp");
+const eng::Name kMoveSelectionDown("MoveSelectionDown");
+const eng::Name kMoveSelectionLeft("MoveSelectionLeft");
+const eng::Name kMoveSelectionRight("MoveSelectionRight");
+const eng::Name kSelectUpdateControl("SelectUpdateControl");
 
 void SetActive(const eng::ObjectRef& o, bool active) {
   if (eng::SceneObject* s = o.Get()) s->SetActive(active);
@@ -55,6 +72,12 @@ void SetActive(const eng::ObjectRef& o, bool active) {
 bool IsShown(const eng::ObjectRef& o) {
   eng::SceneObject* s = o.Get();
   return s && s->ActiveSelf();
+}
+void SetText(const eng::Ref<eng::HudLabel>& label, const char* text) {
+  if (eng::HudLabel* l = label.Get()) l->text = text;
+}
+void Send(const eng::ObjectRef& o, const eng::Name& method) {
+  if (eng::SceneObject* s = o.Get()) s->SendMessage(method);
 }
 
 }  // namespace
@@ -75,6 +98,18 @@ void MainMenu::Describe(eng::ClassBuilder<MainMenu>& c) {
       .Field("continueGameHighlights", &MainMenu::continueGameHighlights)
       .Field("customizationGroup", &MainMenu::customizationGroup)
       .Field("optionsMenuGroup", &MainMenu::optionsMenuGroup)
+      .Field("optionsObjects", &MainMenu::optionsObjects)
+      .Field("optionsHighlights", &MainMenu::optionsHighlights)
+      .Field("controlsScript", &MainMenu::controlsScript)
+      .Field("audioHighlight", &MainMenu::audioHighlight)
+      .Field("musicHighlight", &MainMenu::musicHighlight)
+      .Field("subtitlesHighlight", &MainMenu::subtitlesHighlight)
+      .Field("audioBackHighlight", &MainMenu::audioBackHighlight)
+      .Field("audioSelectText", &MainMenu::audioSelectText)
+      .Field("musicSelectText", &MainMenu::musicSelectText)
+      .Field("subtitlesSelectText", &MainMenu::subtitlesSelectText)
+      .Field("soundController", &MainMenu::soundController)
+      .Field("musicController", &MainMenu::musicController)
       .Field("resolutionMenuGroup", &MainMenu::resolutionMenuGroup)
       .Field("creditsMenuGroup", &MainMenu::creditsMenuGroup)
       .Field("audioMenuGroup", &MainMenu::audioMenuGroup)
@@ -99,7 +134,19 @@ void MainMenu::Describe(eng::ClassBuilder<MainMenu>& c) {
       .Method("ShowMainMenuInfo", &MainMenu::ShowMainMenuInfo)
       .Method("ReturnToMainMenu", &MainMenu::ReturnToMainMenu)
       .Method("TempPostScore", &MainMenu::TempPostScore)
-      .Method("LoadControllerSettings", &MainMenu::LoadControllerSettings);
+      .Method("LoadControllerSettings", &MainMenu::LoadControllerSettings)
+      .Method("ReturnFromCustomizeControls", &MainMenu::ReturnFromCustomizeControls)
+      .Method("SelectChangeResolution", &MainMenu::SelectChangeResolution)
+      .Method("SelectControls", &MainMenu::SelectControls)
+      .Method("SelectAudio", &MainMenu::SelectAudio)
+      .Method("SelectCredits", &MainMenu::SelectCredits)
+      .Method("ReturnToOptionsMenu", &MainMenu::ReturnToOptionsMenu)
+      .Method("SetAudioOff", &MainMenu::SetAudioOff)
+      .Method("SetAudioOn", &MainMenu::SetAudioOn)
+      .Method("SetMusicOff", &MainMenu::SetMusicOff)
+      .Method("SetMusicOn", &MainMenu::SetMusicOn)
+      .Method("SetSubtitlesOff", &MainMenu::SetSubtitlesOff)
+      .Method("SetSubtitlesOn", &MainMenu::SetSubtitlesOn);
 }
 
 void MainMenu::OnCreate() {
@@ -166,13 +213,13 @@ void MainMenu::OnFrame() {
     if (joystickActive) return;
     buttonRight = false;
     joystickActive = true;
-    if (menuMode == MenuModes::MainMenu) IsShown(mainMenuInfoHighlight) ? HideMainMenuInfoHighlight() : ShowMainMenuInfoHighlight();
+    RightAction();
   }
   if (Joystick(j_left) || buttonLeft) {
     if (joystickActive) return;
     buttonLeft = false;
     joystickActive = true;
-    if (menuMode == MenuModes::MainMenu) IsShown(mainMenuInfoHighlight) ? HideMainMenuInfoHighlight() : ShowMainMenuInfoHighlight();
+    LeftAction();
   }
   if (Joystick(j_down)) {
     if (joystickActive) return;
@@ -191,7 +238,10 @@ void MainMenu::OnFrame() {
     joystickActive = true;
     if (menuMode == MenuModes::MainMenuInfo) {
       ReturnToMainMenu();
-    } else if (menuMode != MenuModes::Controls) {
+    } else if (menuMode == MenuModes::Controls) {
+      SelectionMadeSound();
+      Send(controlsScript, kSelectUpdateControl);
+    } else {
       MakeSelection();
     }
   }
@@ -225,6 +275,83 @@ void MainMenu::Step(int by) {
       NewSelectionSound();
       StartRoutine(Refresh(kContinuePage, false));
       break;
+    case MenuModes::Options: {
+      // The gamepad cycles through items 1 to the last; item 0 has only its touch control.
+      const int last = static_cast<int>(optionsObjects.size()) - 1;
+      if (by > 0) {
+        optionsSelection = optionsSelection + 1 > last ? 1 : optionsSelection + 1;
+      } else {
+        optionsSelection = optionsSelection <= 1 ? last : optionsSelection - 1;
+      }
+      NewSelectionSound();
+      StartRoutine(Refresh(kOptionsPage, false));
+      break;
+    }
+    case MenuModes::Audio:
+      audioSelection = wrap(audioSelection + by, kAudioRows);
+      NewSelectionSound();
+      StartRoutine(RefreshAudioMenu());
+      break;
+    case MenuModes::Controls:
+      NewSelectionSound();
+      Send(controlsScript, by > 0 ? kMoveSelectionDown : kMoveSelectionUp);
+      break;
+    default: break;
+  }
+}
+
+void MainMenu::RightAction() {
+  switch (menuMode) {
+    case MenuModes::MainMenu:
+      IsShown(mainMenuInfoHighlight) ? HideMainMenuInfoHighlight() : ShowMainMenuInfoHighlight();
+      break;
+    case MenuModes::Audio:
+      if (audioSelection == kAudioBackRow) break;
+      SwitchAudioRow();
+      NewSelectionSound();
+      break;
+    case MenuModes::Controls: Send(controlsScript, kMoveSelectionRight); break;
+    default: break;
+  }
+}
+
+void MainMenu::LeftAction() {
+  switch (menuMode) {
+    case MenuModes::MainMenu:
+      IsShown(mainMenuInfoHighlight) ? HideMainMenuInfoHighlight() : ShowMainMenuInfoHighlight();
+      break;
+    case MenuModes::Audio:
+      // The sound comes first here, on the back row too.
+      NewSelectionSound();
+      SwitchAudioRow();
+      break;
+    case MenuModes::Controls: Send(controlsScript, kMoveSelectionLeft); break;
+    default: break;
+  }
+}
+
+void MainMenu::SwitchAudioRow() {
+  switch (audioSelection) {
+    case 0: {
+      const bool on = Read(keys::kAudio) == "on";
+      SetText(audioSelectText, on ? "Off" : "On");
+      Write(keys::kAudio, std::string(on ? "off" : "on"));
+      if (SoundOnOff* sound = soundController.Get()) sound->UpdateSound();
+      break;
+    }
+    case 1: {
+      const bool on = Read(keys::kMusic) == "on";
+      SetText(musicSelectText, on ? "Off" : "On");
+      Write(keys::kMusic, std::string(on ? "off" : "on"));
+      if (MusicOnOff* music = musicController.Get()) music->UpdateMusic();
+      break;
+    }
+    case 2: {
+      const bool on = Read(keys::kSubtitles);
+      SetText(subtitlesSelectText, on ? "Off" : "On");
+      Write(keys::kSubtitles, !on);
+      break;
+    }
     default: break;
   }
 }
@@ -266,8 +393,8 @@ void MainMenu::MakeSelection() {
         case 2: return OpenPage(missionStatusObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Missions);
         case 3: return OpenPage(leaderboardsObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Leaderboards);
         case 4:
-          optionsSelection = 1;
-          return OpenPage(optionsMenuGroup.Get(), mainMenuGroup.Get(), -1, MenuModes::Options);
+          SetActive(mainMenuGroup, false);
+          return EnterOptions();
         case kQuitItem:
           SelectionMadeSound();
           eng::SystemServices::Current().Quit();
@@ -309,6 +436,27 @@ void MainMenu::MakeSelection() {
       return;
     }
     case MenuModes::Missions: return ReturnToMainMenu();
+    case MenuModes::Options:
+      switch (optionsSelection) {
+        case 0: return SelectChangeResolution();
+        case 1: return SelectControls();
+        case 2: return SelectAudio();
+        case 3: return SelectCredits();
+        case kOptionsBack: return ReturnToMainMenu();
+        default: return;
+      }
+    case MenuModes::Audio:
+      switch (audioSelection) {
+        case 0: Read(keys::kAudio) == "on" ? SetAudioOff() : SetAudioOn(); break;
+        case 1: Read(keys::kMusic) == "on" ? SetMusicOff() : SetMusicOn(); break;
+        case 2: Read(keys::kSubtitles) ? SetSubtitlesOff() : SetSubtitlesOn(); break;
+        default: return ReturnToOptionsMenu();
+      }
+      StartRoutine(RefreshAudioMenu());
+      return;
+    case MenuModes::Credits:
+      SetActive(creditsMenuGroup, false);
+      return EnterOptions();
     default: return;
   }
 }
@@ -391,11 +539,13 @@ std::string MainMenu::ContinueText() {
 }
 
 eng::Routine MainMenu::Refresh(int page, bool firstDisplay) {
-  const std::vector<eng::ObjectRef>& items =
-      page == kMainPage ? mainMenuObjects : (page == kPlayPage ? playGameObjects : continueGameObjects);
-  const std::vector<eng::ObjectRef>& highlights =
-      page == kMainPage ? mainMenuHighlights : (page == kPlayPage ? playGameHighlights : continueGameHighlights);
-  const int selection = page == kMainPage ? mainMenuSelection : (page == kPlayPage ? playGameSelection : continueGameSelection);
+  const std::vector<eng::ObjectRef>* pageItems[] = {&mainMenuObjects, &playGameObjects, &continueGameObjects, &optionsObjects};
+  const std::vector<eng::ObjectRef>* pageHighlights[] = {&mainMenuHighlights, &playGameHighlights,
+                                                         &continueGameHighlights, &optionsHighlights};
+  const int selections[] = {mainMenuSelection, playGameSelection, continueGameSelection, optionsSelection};
+  const std::vector<eng::ObjectRef>& items = *pageItems[page];
+  const std::vector<eng::ObjectRef>& highlights = *pageHighlights[page];
+  const int selection = selections[page];
   for (const eng::ObjectRef& h : highlights) SetActive(h, false);
   if (selection >= 0 && static_cast<size_t>(selection) < highlights.size()) SetActive(highlights[static_cast<size_t>(selection)], true);
   if (MessageBox* box = generalMessage.Get()) box->HideMessage();
@@ -425,6 +575,10 @@ eng::Routine MainMenu::Refresh(int page, bool firstDisplay) {
     }
   } else if (page == kPlayPage) {
     info = playGameSelection == 3 ? kBackInfo : kPlayInfo;
+  } else if (page == kOptionsPage) {
+    if (optionsSelection >= 0 && optionsSelection < static_cast<int>(kOptionsInfo.size())) {
+      info = kOptionsInfo[static_cast<size_t>(optionsSelection)];
+    }
   } else {
     info = continueGameSelection == 0 ? ContinueText() : (continueGameSelection == 1 ? kRestartInfo : kBackInfo);
   }
@@ -474,6 +628,101 @@ void MainMenu::ReturnToMainMenu() {
 }
 
 void MainMenu::TempPostScore() { eng::Engine::Current().LoadScene("PostScoreTest"); }
+
+void MainMenu::EnterOptions() {
+  optionsSelection = 1;
+  SetActive(optionsMenuGroup, true);
+  StartRoutine(Refresh(kOptionsPage, true));
+  menuMode = MenuModes::Options;
+  SelectionMadeSound();
+}
+
+void MainMenu::SelectChangeResolution() {
+  SelectionMadeSound();
+  SetActive(optionsMenuGroup, false);
+  SetActive(resolutionMenuGroup, true);
+  menuMode = MenuModes::Resolution;
+}
+
+void MainMenu::SelectControls() {
+  SelectionMadeSound();
+  SetActive(optionsMenuGroup, false);
+  SetActive(controlsScript, true);
+  menuMode = MenuModes::Controls;
+}
+
+void MainMenu::SelectAudio() {
+  SelectionMadeSound();
+  SetActive(optionsMenuGroup, false);
+  SetActive(mainMenuGroup, false);
+  SetActive(audioMenuGroup, true);
+  menuMode = MenuModes::Audio;
+  audioSelection = 0;
+  StartRoutine(RefreshAudioMenu());
+}
+
+void MainMenu::SelectCredits() {
+  SelectionMadeSound();
+  SetActive(mainMenuGroup, false);
+  SetActive(optionsMenuGroup, false);
+  SetActive(creditsMenuGroup, true);
+  menuMode = MenuModes::Credits;
+  if (MessageBox* box = generalMessage.Get()) box->HideMessage();
+}
+
+void MainMenu::ReturnToOptionsMenu() {
+  menuMode = MenuModes::Options;
+  SetActive(audioMenuGroup, false);
+  SetActive(creditsMenuGroup, false);
+  SetActive(optionsMenuGroup, true);
+}
+
+void MainMenu::ReturnFromCustomizeControls() {
+  menuMode = MenuModes::Options;
+  SetActive(optionsMenuGroup, true);
+}
+
+void MainMenu::SetAudioOff() {
+  SetText(audioSelectText, "Off");
+  Write(keys::kAudio, std::string("off"));
+  if (SoundOnOff* sound = soundController.Get()) sound->UpdateSound();
+}
+void MainMenu::SetAudioOn() {
+  SetText(audioSelectText, "On");
+  Write(keys::kAudio, std::string("on"));
+  if (SoundOnOff* sound = soundController.Get()) sound->UpdateSound();
+}
+void MainMenu::SetMusicOff() {
+  SetText(musicSelectText, "Off");
+  Write(keys::kMusic, std::string("off"));
+  if (MusicOnOff* music = musicController.Get()) music->UpdateMusic();
+}
+void MainMenu::SetMusicOn() {
+  SetText(musicSelectText, "On");
+  Write(keys::kMusic, std::string("on"));
+  if (MusicOnOff* music = musicController.Get()) music->UpdateMusic();
+}
+void MainMenu::SetSubtitlesOff() {
+  SetText(subtitlesSelectText, "Off");
+  Write(keys::kSubtitles, false);
+}
+void MainMenu::SetSubtitlesOn() {
+  SetText(subtitlesSelectText, "On");
+  Write(keys::kSubtitles, true);
+}
+
+eng::Routine MainMenu::RefreshAudioMenu() {
+  const eng::ObjectRef* rows[] = {&audioHighlight, &musicHighlight, &subtitlesHighlight, &audioBackHighlight};
+  for (const eng::ObjectRef* h : rows) SetActive(*h, false);
+  if (audioSelection >= 0 && audioSelection < kAudioRows) SetActive(*rows[audioSelection], true);
+  SetText(audioSelectText, Read(keys::kAudio) == "off" ? "Off" : "On");
+  SetText(musicSelectText, Read(keys::kMusic) == "on" ? "On" : "Off");
+  SetText(subtitlesSelectText, Read(keys::kSubtitles) ? "On" : "Off");
+  if (MessageBox* box = generalMessage.Get()) box->HideMessage();
+  co_await eng::NextFrame{};
+  if (audioSelection < 0 || audioSelection >= kAudioRows) co_return;
+  if (MessageBox* box = generalMessage.Get()) box->ShowMessage(kAudioInfo[static_cast<size_t>(audioSelection)], false);
+}
 
 void MainMenu::NewSelectionSound() {
   eng::AudioSource* audio = myAudio.Get();

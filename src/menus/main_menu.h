@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/message_box.h"
+#include "menus/music_on_off.h"
+#include "menus/sound_on_off.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
@@ -42,10 +44,18 @@ class MainMenu : public eng::Component {
   eng::ObjectRef customizationGroup;
   int optionsSelection = 1;
   eng::ObjectRef optionsMenuGroup;
+  std::vector<eng::ObjectRef> optionsObjects, optionsHighlights;
+  // The controls screen's root; its component is reached by message name.
+  eng::ObjectRef controlsScript;
   eng::ObjectRef resolutionMenuGroup, creditsMenuGroup, audioMenuGroup;
+  int audioSelection = 0;
+  eng::ObjectRef audioHighlight, musicHighlight, subtitlesHighlight, audioBackHighlight;
+  eng::Ref<eng::HudLabel> audioSelectText, musicSelectText, subtitlesSelectText;
   eng::Ref<MessageBox> generalMessage;
   eng::ObjectRef loadingText;
   eng::Ref<eng::HudSprite> blackScreen;
+  eng::Ref<SoundOnOff> soundController;
+  eng::Ref<MusicOnOff> musicController;
   eng::Ref<eng::AudioSource> myAudio;
   eng::AudioClip selectionChange, selectionMade;
   eng::Ref<eng::HudLabel> versionText;
@@ -69,10 +79,24 @@ class MainMenu : public eng::Component {
   void ShowMainMenuInfo();
   void ReturnToMainMenu();
   void TempPostScore();
+  // The options page and its sub-pages.
+  void SelectChangeResolution();
+  void SelectControls();
+  void SelectAudio();
+  void SelectCredits();
+  void ReturnToOptionsMenu();
+  void SetAudioOff();
+  void SetAudioOn();
+  void SetMusicOff();
+  void SetMusicOn();
+  void SetSubtitlesOff();
+  void SetSubtitlesOn();
 
   // Others' calls.
   bool Joystick(int theInput) const;
   void LoadControllerSettings();
+  // The controls screen closes (it hides its own object).
+  void ReturnFromCustomizeControls();
 
   void OnCreate() override;
   void OnStart() override;
@@ -88,6 +112,11 @@ class MainMenu : public eng::Component {
   eng::Routine LoadSceneNow(std::string theScene);
   eng::Routine FadeIn();
   eng::Routine Refresh(int page, bool firstDisplay);
+  eng::Routine RefreshAudioMenu();
+  void SwitchAudioRow();
+  void RightAction();
+  void LeftAction();
+  void EnterOptions();
   void ShowMainMenuInfoHighlight();
   void HideMainMenuInfoHighlight();
   void NewSelectionSound();

@@ -29,6 +29,7 @@
 namespace fk {
 
 class ShowGeneralMessage;
+class PlayerController;
 class Camera_Controller;
 class Camera_Controller_Vertical;
 
@@ -51,6 +52,7 @@ class GameController : public eng::Component {
   eng::ObjectRef mainGameplayObject;  // parent of the segments and the base piece
 
   eng::ObjectRef playerObject;
+  eng::Ref<PlayerController> playerControllerScript;
   eng::Ref<eng::InputHub> inputManagerScript;  // switched off at the level's end
   eng::Ref<Controllers> controllers;
   eng::Ref<Missions> missionsScript;

@@ -3,7 +3,6 @@
 #include "common/screen_shape.h"
 #include "common/stored_keys.h"
 #include "platform/core/engine.h"
-#include "platform/core/name.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_code.h"
@@ -19,7 +18,6 @@ constexpr float kLimitY = 312, kLimitX = 570;
 constexpr const char* kJumpingText = "This side\ncontrols the\nJUMPING";
 constexpr const char* kMovementText = "This side\ncontrols the\nMOVEMENT";
 
-const eng::Name kReturnToMainMenu("ReturnToMainMenu");
 
 bool Narrow() {
   const eng::Resolution screen = eng::SystemServices::Current().ScreenSize();
@@ -201,7 +199,7 @@ void ButtonPositioner::SavePositions() {
   Write(keys::kJumpTouchSide, jumpTouchSide);
   if (eng::SceneObject* s = sonicButton.Get()) Write(keys::kSonicButton, s->GetTransform().LocalPosition());
   if (eng::SceneObject* s = shieldButton.Get()) Write(keys::kShieldButton, s->GetTransform().LocalPosition());
-  if (eng::SceneObject* screen = customizeControlsScript.Get()) screen->SendMessage(kReturnToMainMenu);
+  if (CustomizeControls* screen = customizeControlsScript.Get()) screen->ReturnToMainMenu();
   Object().SetActive(false);
 }
 

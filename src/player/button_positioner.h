@@ -13,6 +13,7 @@
 #include "platform/hud/hud_scale_tween.h"
 #include "platform/hud/hud_widget.h"
 #include "player/controllers.h"
+#include "player/customize_controls.h"
 
 namespace fk {
 
@@ -32,7 +33,7 @@ class ButtonPositioner : public eng::Component {
   eng::Ref<eng::HudScaleTween> sonicHighlightAnim, shieldHighlightAnim;
   int position = 0;
   eng::Ref<Controllers> controller;
-  eng::ObjectRef customizeControlsScript;  // the rebinding screen's object
+  eng::Ref<CustomizeControls> customizeControlsScript;
   bool movingSonicButton = false, movingShieldButton = false;
   int moveSpeed = 10;  // HUD units per step
   bool joystickDown = false;

@@ -2,6 +2,12 @@
 
 #include "player/button_positioner.h"
 #include "player/controllers.h"
+#include "player/customize_controls.h"
+#include "player/customize_fuzzlet.h"
+#include "player/physics_object.h"
+#include "player/player_outfit_only.h"
+#include "player/player_platformer_controller.h"
+#include "player/prototype_objects.h"
 #include "player/fuzzlet_animation.h"
 #include "player/fuzzlet_sprite_controller.h"
 #include "player/player_controller.h"
@@ -19,5 +25,17 @@ void RegisterPlayerComponents() {
   eng::RegisterComponent<TouchInput>();
   eng::RegisterComponent<TouchInputTutorial>();
   eng::RegisterComponent<ButtonPositioner>();
+  eng::RegisterComponent<CustomizeControls>();
+  eng::RegisterComponent<PlayerOutfitOnly>();
+  eng::RegisterComponent<CustomizeFuzzlet>();
+  eng::RegisterComponent<PhysicsObject>();
+  eng::RegisterComponent<PlayerPlatformerController>();
+  eng::RegisterComponent<Ball>();
+  eng::RegisterComponent<GameEnd>();
+  eng::RegisterComponent<Arrow>();
+  eng::RegisterComponent<ArrowBounce>();
+  eng::RegisterComponent<Movement>();
+  eng::RegisterComponent<TempMoveButton>();
+  eng::RegisterComponent<PurchaseItem>();
 }
 }  // namespace fk

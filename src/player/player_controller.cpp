@@ -15,6 +15,7 @@
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
 #include "play/game_controller.h"
+#include "player/outfit_catalogue.h"
 #include "player/sonic_attack.h"
 
 namespace fk {
@@ -83,34 +84,6 @@ constexpr std::array<LeanEntry, 12> kLeanTable{{
     {111111, {{0, 0, 0}, false, 0, 1.5f}},
 }};
 
-// The outfit's further pieces and colour, by outfit number.
-struct OutfitPieces {
-  int mouth = -1, mouth2 = -1, accessory = -1;
-  int colored = -1;
-  const keys::Vector3Key* colour = nullptr;
-};
-OutfitPieces PiecesOf(int outfit) {
-  switch (outfit) {
-    case 1: return {-1, -1, -1, 0, &keys::kBaseballCap};
-    case 2: return {-1, -1, -1, 1, &keys::kHairBow};
-    case 4: return {-1, -1, 0, -1, nullptr};
-    case 5: return {0, -1, -1, -1, nullptr};
-    case 8: return {1, -1, -1, -1, nullptr};
-    case 9: return {2, -1, -1, 2, &keys::kPunkHair};
-    case 10: return {3, -1, -1, -1, nullptr};
-    case 11: return {-1, -1, -1, 3, &keys::kCowboyHat};
-    case 12: return {-1, -1, 1, 4, &keys::kTennisHeadband};
-    case 13: return {4, -1, -1, -1, nullptr};
-    case 14: return {-1, -1, 2, 5, &keys::kWizardHat};
-    case 15: return {5, -1, -1, -1, nullptr};
-    case 17: return {6, -1, 3, -1, nullptr};
-    case 18: return {-1, -1, 4, -1, nullptr};
-    case 19: return {7, -1, -1, -1, nullptr};
-    case 20: return {-1, -1, 5, -1, nullptr};
-    default: return {};
-  }
-}
-
 template <class T>
 T* At(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? const_cast<T*>(&v[static_cast<size_t>(i)]) : nullptr;
@@ -118,9 +91,6 @@ T* At(const std::vector<T>& v, int i) {
 
 void SetActive(const eng::ObjectRef& ref, bool active) {
   if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
-void SetActiveAt(const std::vector<eng::ObjectRef>& v, int i, bool active) {
-  if (const eng::ObjectRef* r = At(v, i)) SetActive(*r, active);
 }
 
 // The shortest turn from `from` to `to`, in degrees.
@@ -578,33 +548,11 @@ void PlayerController::FlipFur() {
 // ---- outfit ----------------------------------------------------------------------------------
 
 void PlayerController::ShowOutfit() {
-  const int outfit = Read(keys::kOutfit);
-  if (outfit <= 0) return;
-  SetActiveAt(hatObject, outfit - 1, true);
-  const OutfitPieces pieces = PiecesOf(outfit);
-  SetActiveAt(mouthObject, pieces.mouth, true);
-  SetActiveAt(accessoryObject, pieces.accessory, true);
-  if (pieces.colour != nullptr) {
-    if (const eng::Ref<eng::SpriteRenderer>* r = At(coloredOutfits, pieces.colored)) {
-      if (eng::SpriteRenderer* renderer = r->Get()) {
-        const eng::Vector3 c = Read(*pieces.colour);
-        renderer->SetColor({c.x, c.y, c.z, 1});
-      }
-    }
-  }
+  DressFigure({&hatObject, &mouthObject, &accessoryObject, &coloredOutfits}, Read(keys::kOutfit));
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
 
 float PlayerController::Now() const { return eng::Time::time(); }
-
-eng::SceneObject* PlayerController::ControllerObject() const {
-  GameController* controller = gc.Get();
-  return controller != nullptr ? &controller->Object() : nullptr;
-}
-
-void PlayerController::SendToController(const eng::Name& method, eng::Arg arg) const {
-  if (eng::SceneObject* o = ControllerObject()) o->SendMessage(method, std::move(arg));
-}
 
 }  // namespace fk

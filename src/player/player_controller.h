@@ -6,8 +6,8 @@
 // reached, death and the exit, contacts by tag, squishing, damage, the sonic attack, the shield
 // and the per-frame handling of the bindings.
 //
-// The level-play controller is reached through its fields and, for its operations, by method
-// name on its object (a scene without one skips every call into it).
+// The level-play controller is reached through its fields and operations; a scene without one
+// (tutorials, the editor's test play) skips every call into it.
 
 #include <array>
 #include <string>
@@ -178,8 +178,6 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
   void FlipFur();
   void Freeze();  // the contact collider, body and character off
   float Now() const;
-  eng::SceneObject* ControllerObject() const;
-  void SendToController(const eng::Name& method, eng::Arg arg = {}) const;
   void SubmitMission(int code) const;
   void SendAnalytics(const char* ending) const;
   bool Fired(int binding, bool keyUpCheck = false) const;
@@ -199,8 +197,15 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
   eng::Routine ShieldRoutine();
   eng::Routine TutorialPowerUps();
 
-  eng::RoutineHandle shieldRoutine_;
-  eng::RoutineHandle tutorialRoutine_;
+  // A copy (from a template) owns none of the original's routines.
+  struct OwnRoutine {
+    eng::RoutineHandle handle;
+    OwnRoutine() = default;
+    OwnRoutine(const OwnRoutine&) {}
+    OwnRoutine& operator=(const OwnRoutine&) { return *this; }
+  };
+  OwnRoutine shieldRoutine_;
+  OwnRoutine tutorialRoutine_;
 };
 
 }  // namespace fk

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "common/message_names.h"
 #include "common/mission_task_type.h"
 #include "common/screen_shape.h"
 #include "common/stored_keys.h"
@@ -16,7 +15,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/camera.h"
+#include "play/camera_controller.h"
+#include "play/camera_controller_vertical.h"
 #include "platform/system/system_services.h"
 #include "play/game_controller.h"
 #include "player/player_controller.h"
@@ -66,11 +66,7 @@ const eng::Name kPlayerOutOfRange("PlayerOutOfRange");
 const eng::Name kTakeDamage("TakeDamage");
 const eng::Name kEndApeSquishedStatus("EndApeSquishedStatus");
 const eng::Name kShowSquishSmoke("ShowSquishSmoke");
-const eng::Name kToggleZoom("ToggleZoom");
 const eng::Vector2 kHitCameraShake{0.5f, 8};
-// The bonus-room switching's requests, by name until it is on main.
-const eng::Name kEnterBonusRoomRequest("EnterBonusRoomRequest");
-const eng::Name kExitBonusRoomRequest("ExitBonusRoomRequest");
 
 constexpr std::string_view kPlantTrapAttacking = "plantTrapAttacking";
 constexpr std::string_view kSandwormIdle = "sandwormIdle";
@@ -159,7 +155,11 @@ void PlayerController::ContactEntry(eng::Collider& other) {
     if (controller != nullptr) {
       const eng::SceneObject* main = controller->mainGameplayObject.Get();
       const bool inBonusRoom = main != nullptr && !main->ActiveInHierarchy();
-      SendToController(inBonusRoom ? kExitBonusRoomRequest : kEnterBonusRoomRequest);
+      if (inBonusRoom) {
+        controller->ExitBonusRoomRequest();
+      } else {
+        controller->EnterBonusRoomRequest();
+      }
     }
   }
 }
@@ -248,8 +248,11 @@ eng::Routine PlayerController::TakeDamage(int) {
   if (ignoreHits || status == Status::damaged || shieldOn) co_return;
   if (GameController* controller = gc.Get()) {
     controller->AddPlayerHit();
-    // The controller's follow camera (or its vertical one) is the main camera's.
-    if (eng::SceneObject* camera = eng::Find(eng::Camera::kMainCameraName)) camera->SendMessage(msg::kShakeCamera, kHitCameraShake);
+    if (Camera_Controller_Vertical* vertical = controller->cameraScriptVertical.Get()) {
+      vertical->ShakeCamera(kHitCameraShake);
+    } else if (Camera_Controller* follow = controller->cameraScript.Get()) {
+      follow->ShakeCamera(kHitCameraShake);
+    }
   }
   PlaySoundOneShot(kHurtSound, eng::Random::Range(kHurtPitchMin, kHurtPitchMax), 0, 1, true);
   status = Status::damaged;
@@ -309,7 +312,7 @@ void PlayerController::HandleInput() {
   const Controllers* c = controllers.Get();
   GameController* controller = gc.Get();
   if (controller != nullptr && Fired(c ? c->j_zoom : -1)) {
-    if (eng::SceneObject* camera = eng::Find(eng::Camera::kMainCameraName)) camera->SendMessage(kToggleZoom);
+    if (Camera_Controller* follow = controller->cameraScript.Get()) follow->ToggleZoom();
   }
 
   eng::InputHub* hub = inputManagerScript.Get();
@@ -367,8 +370,8 @@ void PlayerController::FireProjectile() {
 
 void PlayerController::StartShield() {
   // One shield period at a time: a new one replaces a period still winding down.
-  StopRoutine(shieldRoutine_);
-  shieldRoutine_ = StartRoutine(ShieldRoutine());
+  StopRoutine(shieldRoutine_.handle);
+  shieldRoutine_.handle = StartRoutine(ShieldRoutine());
 }
 
 eng::Routine PlayerController::ShieldRoutine() {
@@ -390,8 +393,8 @@ eng::Routine PlayerController::ShieldRoutine() {
 
 void PlayerController::StartTutorialRoutine() {
   // Enabling and the first start both ask for it: one copy is enough.
-  if (tutorialRoutine_.IsRunning()) return;
-  tutorialRoutine_ = StartRoutine(TutorialPowerUps());
+  if (tutorialRoutine_.handle.IsRunning()) return;
+  tutorialRoutine_.handle = StartRoutine(TutorialPowerUps());
 }
 
 eng::Routine PlayerController::TutorialPowerUps() {

@@ -228,7 +228,9 @@ TEST(CutScenes, EachLoadsAndPlaysThroughToItsNextSceneWithoutInput) {
     }
     EXPECT_NE(shown, "") << "line 01 shows at 1 s";
     EXPECT_EQ(world.RunUntilSceneChanges(c.seconds), c.next);
-    EXPECT_FALSE(log.Contains(eng::LogLevel::Error, ""));
+    for (const eng::LogEntry& e : log.Entries()) {
+      EXPECT_NE(e.level, eng::LogLevel::Error) << e.text;
+    }
   }
 }
 

@@ -15,18 +15,20 @@
 #include "platform/core/screen.h"
 #include "platform/input/input_system.h"
 #include "platform/store/store_module.h"
+#include "play/play_components.h"
 #include "player/player_components.h"
 
 namespace fktest {
 
 class MenuWorld {
  public:
-  explicit MenuWorld(std::string assetsDir = FK_ASSETS_DIR)
+  explicit MenuWorld(std::string assetsDir = FK_ASSETS_DIR, eng::Settings settings = {})
       : engine(ConfigFor(assetsDir)),
-        platform(engine, eng::PlatformServices::Options{folder.Path(), eng::Settings(), nullptr}),
+        platform(engine, eng::PlatformServices::Options{folder.Path(), std::move(settings), nullptr}),
         random(std::make_shared<eng::ScriptedRandom>()) {
     fk::RegisterPlayerComponents();
     fk::RegisterMenusComponents();
+    fk::RegisterPlayComponents();  // the message box
     eng::Random::SetSource(random);
   }
   ~MenuWorld() {

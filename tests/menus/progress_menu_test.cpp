@@ -132,7 +132,10 @@ TEST(ProgressMenuScene, PlayingTheNextLevelLoadsItsWorldSceneAfterTheLoadingOver
     EXPECT_EQ(fresh.Prefs().GetString("atGameStart"), c.atGameStart);
     // The world scenes belong to level play; the request is what this menu decides.
     const std::string scene = c.code < 20 ? "03 underground" : "04 canyon";
-    EXPECT_TRUE(fresh.engine.ActiveSceneName() == scene || log.Contains("\"" + scene + "\"")) << scene;
+    // Without level play's components a shipped world scene fails to build, naming its file.
+    EXPECT_TRUE(fresh.engine.ActiveSceneName() == scene || log.Contains("\"" + scene + "\"") ||
+                log.Contains("/" + scene + ".json"))
+        << scene;
   }
 }
 

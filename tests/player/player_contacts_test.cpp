@@ -155,7 +155,8 @@ TEST(Contacts, EachTagReachesItsReceiver) {
   EXPECT_TRUE(s.f->pc->switchActive);
   EXPECT_TRUE(s.w.gc->lavaRising);
   EXPECT_EQ(Received(portal)[0], "EnterPortal");
-  EXPECT_EQ(s.w.probe->Count("EnterBonusRoomRequest"), static_cast<int>(Received(portal).size()));
+  EXPECT_TRUE(s.w.gc->enteringBonusRoom);
+  EXPECT_FALSE(s.w.gc->exitingBonusRoom);
 
   // Leaving: the switch clears the latch, the gun target hears the player went.
   s.f->object->GetTransform().SetPosition({10, 0, 0});
@@ -169,7 +170,7 @@ TEST(Contacts, EachTagReachesItsReceiver) {
   s.w.gc->mainGameplayObject = main;
   s.w.Trigger("portalBack", "Portal", {10, 1});
   s.w.Run(1);
-  EXPECT_EQ(s.w.probe->Count("ExitBonusRoomRequest"), 1);
+  EXPECT_TRUE(s.w.gc->exitingBonusRoom);
 }
 
 TEST(Contacts, HazardsHurtByStatusAndTransportingIgnoresThemAll) {

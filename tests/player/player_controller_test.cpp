@@ -292,3 +292,34 @@ TEST(Status, HooksOfBonusRoomsAndTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerTemplate, TheShippedFuzzletStandsJumpsAndFiresOnceWired) {
+  PlayerWorld w;
+  Floor(w);
+  w.gc->sonicAttackCount = 1;
+  eng::SceneObject* playerTemplate = w.engine.LoadTemplate("PLAYER/Player");
+  eng::SceneObject* sonicTemplate = w.engine.LoadTemplate("PLAYER/SonicAttack");
+  ASSERT_NE(playerTemplate, nullptr);
+  ASSERT_NE(sonicTemplate, nullptr);
+  eng::SceneObject* sonic = w.engine.Instantiate(sonicTemplate);
+  eng::SceneObject* player = w.engine.Instantiate(playerTemplate, eng::Vector3(0, 0.5f, 0));
+  player->SetName("Player");
+  auto* pc = player->GetComponent<fk::PlayerController>();
+  ASSERT_NE(pc, nullptr);
+  pc->controllers = w.controllers;
+  pc->sonicAttack = sonic->GetComponentInChildren<fk::SonicAttack>(true);
+  w.Run(30);
+  EXPECT_NEAR(player->GetTransform().Position().y, 0, 0.02f);
+  EXPECT_EQ(pc->animState, MovementMode::Idle);
+  EXPECT_EQ(pc->gc.Get(), w.gc);  // found by name
+  EXPECT_EQ(pc->bodyControllerScript->groundContacts, 111111);
+  w.Press(eng::KeyCode::JoystickButton0, 3);
+  EXPECT_EQ(pc->animState, MovementMode::Jumping);
+  w.Press(eng::KeyCode::JoystickButton2);
+  EXPECT_TRUE(pc->sonicAttack->Flying());
+  EXPECT_EQ(w.gc->sonicAttackCount, 0);
+}
+
+}  // namespace

@@ -30,16 +30,7 @@ void PadBackend::Sample(int64_t, RawInputFrame& out) {
 
 void PadBackend::Hold(KeyCode key, bool down) { held.set(static_cast<size_t>(ToInt(key)), down); }
 
-void ControllerProbe::Describe(ClassBuilder<ControllerProbe>& c) {
-  c.Method("EnterBonusRoomRequest", &ControllerProbe::EnterBonusRoomRequest)
-      .Method("ExitBonusRoomRequest", &ControllerProbe::ExitBonusRoomRequest);
-}
-
 void GemProbe::Describe(ClassBuilder<GemProbe>& c) { c.Method("AnimateGem", &GemProbe::AnimateGem); }
-
-int ControllerProbe::Count(const std::string& call) const {
-  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
 
 void MessageProbe::Describe(ClassBuilder<MessageProbe>& c) {
   c.Method("Squished", &MessageProbe::Squished)
@@ -65,7 +56,6 @@ PlayerWorld::PlayerWorld(bool withController)
       random(std::make_shared<ScriptedRandom>()) {
   Random::SetSource(random);
   fk::RegisterPlayerComponents();
-  RegisterComponent<ControllerProbe>();
   RegisterComponent<MessageProbe>();
   RegisterComponent<GemProbe>();
   // Not a level that opens a tutorial from its trigger.
@@ -86,7 +76,6 @@ PlayerWorld::PlayerWorld(bool withController)
     gc->missionsScript = missions;
     gc->activeWorld = 23;
     gc->playerHealth = 5;
-    probe = g->AddComponent<ControllerProbe>();
     gc->squishEnemyFlash = engine.CreateObject("squishEnemyFlash");
     std::vector<Ref<BoxCollider>>* pools[] = {&gc->redGemObject, &gc->greenGemObject, &gc->blueGemObject,
                                               &gc->yellowGemObject};

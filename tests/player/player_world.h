@@ -1,8 +1,8 @@
 #pragma once
 // A headless play world for the player: every engine service on a temporary data folder, a
 // scripted gamepad, a level of boxes built in code (floor, walls, triggers), the level-play
-// controller as a stand-in that records the operations the player calls by name, and the
-// Fuzzlet assembled the way its scene object is.
+// controller (its fields and operations, without its run assembly), and the Fuzzlet assembled the
+// way its scene object is.
 
 #include <memory>
 #include <string>
@@ -33,17 +33,6 @@ class PadBackend : public eng::InputBackend {
 
   std::bitset<eng::kKeyCodeCount> held;
   std::array<float, eng::kAxisCount> axes{};
-};
-
-// Stands in for the bonus-room switching's requests, which the player sends by name.
-class ControllerProbe : public eng::Component {
-  FK_COMPONENT(ControllerProbe)
-
- public:
-  std::vector<std::string> calls;
-  void EnterBonusRoomRequest() { calls.push_back("EnterBonusRoomRequest"); }
-  void ExitBonusRoomRequest() { calls.push_back("ExitBonusRoomRequest"); }
-  int Count(const std::string& call) const;
 };
 
 // A pooled gem: records "colour:direction" for each throw.
@@ -124,7 +113,6 @@ class PlayerWorld {
   PadBackend pad;
   fk::Controllers* controllers = nullptr;
   fk::GameController* gc = nullptr;
-  ControllerProbe* probe = nullptr;
   fk::Missions* missions = nullptr;
   std::vector<std::string> gemsThrown;
   Fuzzlet player;

@@ -1081,8 +1081,10 @@ int PhysicsWorld::CastShapeAll(const b2Shape& shape, const b2Transform& xf, Vect
     input.translationB = translation;
     b2ShapeCastOutput output;
     if (!b2ShapeCast(&output, &input)) continue;
+    // The normal points from the surface toward the moving shape. A surface the shape leaves
+    // (a body lifting off its ground) or only grazes (sliding along it) does not stop the move.
     Vector2 n = FromB2(output.normal).Normalized();
-    if (Vector2::Dot(n, dir) > 0) n = -n;
+    if (Vector2::Dot(n, dir) > -1e-3f) continue;
     // The cast stops a little short of the surface; close the gap that is left along the move.
     float travelled = output.lambda * length;
     b2DistanceInput gap;

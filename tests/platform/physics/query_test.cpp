@@ -133,6 +133,19 @@ TEST(PhysicsQueries, BodyCastSkipsItsOwnColliders) {
   EXPECT_NEAR(hits[0].distance, 0.8f, 0.01f);
 }
 
+TEST(PhysicsQueries, ACastAwayFromATouchingSurfaceDoesNotHitIt) {
+  TestWorld w;
+  w.Box("Ground", {0, -1}, {10, 1}, Motion::Static, false);   // top at y -0.5
+  SceneObject* body = w.Box("Body", {0, 0.01f}, {1, 1}, Motion::Kinematic, false);  // 0.01 above it
+  Physics::SyncTransforms();
+  std::vector<RaycastHit> hits;
+  EXPECT_EQ(body->GetComponent<Rigidbody>()->Cast({0, 1}, 2, hits, {}), 0);  // lifting off
+  EXPECT_EQ(body->GetComponent<Rigidbody>()->Cast({1, 0}, 2, hits, {}), 0);  // sliding along
+  ASSERT_EQ(body->GetComponent<Rigidbody>()->Cast({0, -1}, 2, hits, {}), 1);  // landing
+  EXPECT_NEAR(hits[0].distance, 0.01f, 0.01f);
+  EXPECT_NEAR(hits[0].normal.y, 1.0f, 1e-3f);
+}
+
 // ---- a mirrored segment ----
 
 // A segment with a platform at x 5, a trigger at x 3, a wedge and a row of tiles at x 2..6.

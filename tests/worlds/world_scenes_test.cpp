@@ -1,0 +1,186 @@
+// The shipped world scenes, loaded from the game's assets with every service the game runs with.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/play_world.h"
+#include "editor/editor_components.h"
+#include "enemies/enemies_components.h"
+#include "level_objects/level_objects_components.h"
+#include "menus/menus_components.h"
+#include "platform/backend/headless/platform_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_system.h"
+#include "platform/platformer/character_core.h"
+#include "play/game_controller.h"
+#include "play/level_manager.h"
+#include "play/play_components.h"
+#include "player/player_components.h"
+#include "player/player_controller.h"
+
+namespace {
+
+constexpr float kBaseFloorY = -18;
+
+// The game as game_app.cpp sets it up, on a temporary data folder.
+class Game {
+ public:
+  Game() : engine(fktest::ConfigFor(FK_ASSETS_DIR)), platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
+    fk::RegisterPlayComponents();
+    fk::RegisterPlayerComponents();
+    fk::RegisterMenusComponents();
+    fk::RegisterLevelObjectsComponents();
+    fk::RegisterEnemiesComponents();
+    fk::RegisterEditorComponents();
+    eng::Random::Seed(7);
+  }
+  ~Game() { platform.Input().SetBackend(nullptr); }
+
+  // Loads a world scene at a level code, as the progress menu does.
+  void Load(const std::string& scene, int levelCode) {
+    platform.Stores().Encrypted().SetInt("activeWorld", levelCode);
+    ASSERT_EQ(engine.LoadSceneNow(scene), "");
+    gc = engine.Find("gameController")->GetComponent<fk::GameController>();
+    player = engine.Find("Player");
+    ASSERT_NE(gc, nullptr);
+    ASSERT_NE(player, nullptr);
+  }
+  // Plays an input script whose frame numbers count from the next frame.
+  void Script(const std::string& lines) {
+    std::string text;
+    const int64_t base = engine.FrameCount();
+    size_t start = 0;
+    while (start < lines.size()) {
+      size_t end = lines.find('\n', start);
+      if (end == std::string::npos) end = lines.size();
+      const std::string line = lines.substr(start, end - start);
+      const size_t colon = line.find(':');
+      text += "frame " + std::to_string(base + std::stoll(line.substr(0, colon))) + line.substr(colon) + "\n";
+      start = end + 1;
+    }
+    eng::InputScript script;
+    ASSERT_EQ(eng::InputScript::Parse(text, "world test", script), "");
+    backend = std::make_unique<eng::ScriptInputBackend>(std::move(script));
+    platform.Input().SetBackend(backend.get());
+  }
+  eng::Vector3 PlayerAt() const { return player->GetTransform().Position(); }
+  eng::MovementMode Mode() const { return player->GetComponent<eng::CharacterCore>()->movementMode; }
+
+  fktest::TempFolder folder;
+  eng::Engine engine;
+  eng::PlatformServices platform;
+  std::unique_ptr<eng::ScriptInputBackend> backend;
+  fk::GameController* gc = nullptr;
+  eng::SceneObject* player = nullptr;
+};
+
+struct World {
+  const char* scene;
+  int firstLevel;
+};
+
+class WorldScene : public ::testing::TestWithParam<World> {};
+
+TEST_P(WorldScene, RunsThreeHundredFramesCleanWithTheFuzzletOnTheBasePiece) {
+  Game game;
+  eng::LogCapture log;
+  game.Load(GetParam().scene, GetParam().firstLevel);
+  game.engine.RunFrames(300);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Warning, "gameController")) << log.All();
+
+  fk::GameController& gc = *game.gc;
+  EXPECT_TRUE(gc.gameActive);
+  ASSERT_EQ(gc.levelObjectsArray.size(), 9u);
+  for (size_t i = 0; i < 8; ++i) {
+    ASSERT_TRUE(gc.levelObjectsArray[i]) << i;
+    auto* lm = gc.levelObjectsArray[i]->GetComponent<fk::LevelManager>();
+    ASSERT_NE(lm, nullptr) << i;
+    EXPECT_EQ(lm->gc.Get(), &gc) << i;
+    const std::string name = gc.levelPrefabs[i]->GetName();
+    EXPECT_EQ(name.size(), 13u) << name;
+    EXPECT_TRUE(gc.levelObjectsArray[i]->GetName().starts_with(name)) << i;
+  }
+  ASSERT_TRUE(gc.levelObjectsArray[8]);
+  EXPECT_EQ(gc.levelObjectsArray[8]->GetTransform().Position().y, 8 * 28);
+  ASSERT_TRUE(gc.baseLevel);
+  EXPECT_TRUE(gc.myCamera);
+
+  // Standing still on the starting floor, not falling through it.
+  EXPECT_NEAR(game.PlayerAt().y, kBaseFloorY, 0.05f);
+  EXPECT_EQ(game.Mode(), eng::MovementMode::Idle);
+  EXPECT_EQ(gc.levelStatus, 0);
+  EXPECT_EQ(gc.healthText->text, "5");
+}
+
+TEST_P(WorldScene, AScriptedRunWalksAndJumpsFromTheBasePiece) {
+  Game game;
+  eng::LogCapture log;
+  game.Load(GetParam().scene, GetParam().firstLevel);
+  game.engine.RunFrames(30);
+  const eng::Vector3 start = game.PlayerAt();
+  game.Script(
+      "1: axis Axis01 1\n"
+      "20: axis Axis01 0\n"
+      "30: down JoystickButton0\n"
+      "40: up JoystickButton0\n");
+  game.engine.RunFrames(25);
+  const eng::Vector3 walked = game.PlayerAt();
+  EXPECT_GT(walked.x, start.x + 2);
+  EXPECT_NEAR(walked.y, kBaseFloorY, 0.05f);
+  game.engine.RunFrames(12);
+  EXPECT_GT(game.PlayerAt().y, kBaseFloorY + 2);
+  game.engine.RunFrames(80);
+  EXPECT_NEAR(game.PlayerAt().y, kBaseFloorY, 0.05f);
+  EXPECT_EQ(game.Mode(), eng::MovementMode::Idle);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WorldScene,
+                         ::testing::Values(World{"03 underground", 11}, World{"04 canyon", 21}, World{"05 jungle", 31},
+                                           World{"06 spaceship", 41}),
+                         [](const ::testing::TestParamInfo<World>& p) { return std::string(p.param.scene).substr(3); });
+
+TEST(WorldLevel, ACanInTheFirstSegmentCountsForTheControllerAndItsSegment) {
+  Game game;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(5);
+  eng::SceneObject* segment = game.gc->levelObjectsArray[0].Get();
+  auto* lm = segment->GetComponent<fk::LevelManager>();
+  eng::SceneObject* can = segment->FindChild("easyElements/QTC_hanging");
+  ASSERT_NE(can, nullptr);
+  game.player->GetTransform().SetPosition(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+  game.engine.RunFrames(3);
+  EXPECT_EQ(game.gc->qtcCollected, 1);
+  EXPECT_EQ(lm->cansCollected, 1);
+  EXPECT_EQ(game.gc->qtcText->text, "1");
+}
+
+TEST(WorldLevel, TheExitOfTheTopPieceEndsTheLevelAndReturnsToTheProgressMenu) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(10);
+  eng::SceneObject* top = game.gc->levelObjectsArray[8].Get();
+  eng::SceneObject* showExit = top->FindChild("showExit");
+  eng::SceneObject* exit = top->FindChild("exitLevel");
+  ASSERT_NE(showExit, nullptr);
+  ASSERT_NE(exit, nullptr);
+
+  game.player->GetTransform().SetPosition(showExit->GetTransform().Position());
+  game.engine.RunFrames(2);
+  EXPECT_FALSE(game.gc->gameActive);
+  game.player->GetTransform().SetPosition(exit->GetTransform().Position());
+  game.engine.RunFrames(2);
+  EXPECT_EQ(game.platform.Stores().Encrypted().GetInt("activeWorld", 0), 12);
+  for (int i = 0; i < 200 && game.engine.ActiveSceneName() != "02 progressMenu"; ++i) game.engine.RunFrame();
+  EXPECT_EQ(game.engine.ActiveSceneName(), "02 progressMenu");
+  game.engine.RunFrames(10);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+}  // namespace
