@@ -12,6 +12,7 @@ inline const eng::Name kActivateLevelManager{"ActivateLevelManager"};
 // From the level-play controller, receivers required too.
 inline const eng::Name kAnimateGem{"AnimateGem"};
 inline const eng::Name kCollectingQTC{"CollectingQTC"};
+inline const eng::Name kAdjustPlayer{"AdjustPlayer"};
 inline const eng::Name kShakeCamera{"ShakeCamera"};
 inline const eng::Name kDeathByRisingLava{"DeathByRisingLava"};
 

@@ -13,6 +13,7 @@
 #include "level_objects/lava_flow_segment.h"
 #include "level_objects/plant_trap.h"
 #include "level_objects/portal_controller.h"
+#include "level_objects/space_door.h"
 #include "level_objects/traps.h"
 #include "level_objects/rising_lava.h"
 #include "level_objects/tile_generators.h"
@@ -48,6 +49,10 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<TrapTrigger>();
   eng::RegisterComponent<Platform>();
   eng::RegisterComponent<PlatformEdge>();
+  eng::RegisterComponent<SpaceDoor>();
+  eng::RegisterComponent<SpaceDoorCloser>();
+  eng::RegisterComponent<ComputerSwitch>();
+  eng::RegisterComponent<ComputerCountdown>();
 }
 
 }  // namespace fk
