@@ -162,9 +162,9 @@ void ComputerSwitch::FlipSwitch(bool isPlayer) {
 }
 
 void ComputerSwitch::SetCatDoorOpen(bool open) {
-  // The cat class is not linked here yet: its door flag goes by message for now.
-  static const eng::Name kSetDoorOpen("SetDoorOpen");
-  if (eng::SceneObject* cat = catScript.Get()) cat->SendMessage(kSetDoorOpen, open);
+  // The cat's UpdateDoor writes its doorOpen flag; by name, as the enemies link this library.
+  static const eng::Name kUpdateDoor("UpdateDoor");
+  if (eng::SceneObject* cat = catScript.Get()) cat->SendMessage(kUpdateDoor, open);
 }
 
 void ComputerSwitch::TurnLightGreen() {
