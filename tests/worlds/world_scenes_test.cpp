@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/play_world.h"
+#include "enemies/glommer.h"
 #include "editor/editor_components.h"
 #include "enemies/enemies_components.h"
 #include "level_objects/level_objects_components.h"
@@ -144,6 +145,54 @@ INSTANTIATE_TEST_SUITE_P(Shipped, WorldScene,
                          ::testing::Values(World{"03 underground", 11}, World{"04 canyon", 21}, World{"05 jungle", 31},
                                            World{"06 spaceship", 41}),
                          [](const ::testing::TestParamInfo<World>& p) { return std::string(p.param.scene).substr(3); });
+
+// The first segment of the run holding an active component of type T, and that component.
+template <typename T>
+std::pair<eng::SceneObject*, T*> FirstWith(fk::GameController& gc) {
+  for (size_t i = 0; i < 8; ++i) {
+    eng::SceneObject* segment = gc.levelObjectsArray[i].Get();
+    if (segment == nullptr) continue;
+    if (T* found = segment->GetComponentInChildren<T>(false)) return {segment, found};
+  }
+  return {nullptr, nullptr};
+}
+
+TEST(WorldEnemies, AGlommerInAnUndergroundSegmentIsSquishedFromAboveAndCountsForItsSegment) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(5);
+  auto [segment, glommer] = FirstWith<fk::Glommer>(*game.gc);
+  ASSERT_NE(glommer, nullptr);
+  auto* lm = segment->GetComponent<fk::LevelManager>();
+  EXPECT_EQ(glommer->lm.Get(), lm);
+  ASSERT_EQ(lm->Enemies.size(), 1u);
+  EXPECT_EQ(lm->Enemies[0].Get(), &glommer->Object());
+
+  const eng::Vector3 body = glommer->enemyObject.Get()->GetTransform().Position();
+  game.player->GetTransform().SetPosition(body + eng::Vector3(0, 1.6f, 0));
+  for (int i = 0; i < 60 && glommer->status != fk::Glommer::EnemyStatus::squished; ++i) game.engine.RunFrame();
+  EXPECT_EQ(glommer->status, fk::Glommer::EnemyStatus::squished);
+  EXPECT_EQ(lm->enemiesDefeated, 1);
+  EXPECT_EQ(game.gc->healthText->text, "5");
+  game.engine.RunFrames(60);
+  EXPECT_FALSE(glommer->Object().ActiveSelf());
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST(WorldEnemies, AGlommerBitesAFuzzletWhoWalksIntoItsSide) {
+  Game game;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(5);
+  auto [segment, glommer] = FirstWith<fk::Glommer>(*game.gc);
+  ASSERT_NE(glommer, nullptr);
+  const eng::Vector3 body = glommer->enemyObject.Get()->GetTransform().Position();
+  game.player->GetTransform().SetPosition(body + eng::Vector3(1.0f, -0.6f, 0));
+  game.engine.RunFrames(5);
+  EXPECT_EQ(game.gc->healthText->text, "4");
+  EXPECT_NE(glommer->status, fk::Glommer::EnemyStatus::squished);
+  EXPECT_EQ(segment->GetComponent<fk::LevelManager>()->enemiesDefeated, 0);
+}
 
 TEST(WorldLevel, ACanInTheFirstSegmentCountsForTheControllerAndItsSegment) {
   Game game;
