@@ -194,6 +194,47 @@ TEST(WorldEnemies, AGlommerBitesAFuzzletWhoWalksIntoItsSide) {
   EXPECT_EQ(segment->GetComponent<fk::LevelManager>()->enemiesDefeated, 0);
 }
 
+// A hazard of a world's segments, found by its path under the segment, and where the Fuzzlet
+// stands to touch it.
+struct Hazard {
+  const char* scene;
+  int level;
+  const char* path;
+  eng::Vector3 offset;
+};
+
+class WorldHazard : public ::testing::TestWithParam<Hazard> {};
+
+TEST_P(WorldHazard, HurtsTheFuzzletOnceWhenTouched) {
+  Game game;
+  eng::LogCapture log;
+  game.Load(GetParam().scene, GetParam().level);
+  game.engine.RunFrames(5);
+  eng::SceneObject* hazard = nullptr;
+  for (size_t i = 0; i < 8 && hazard == nullptr; ++i) {
+    eng::SceneObject* hit = game.gc->levelObjectsArray[i].Get()->FindChild(GetParam().path);
+    if (hit != nullptr && hit->ActiveInHierarchy()) hazard = hit;
+  }
+  ASSERT_NE(hazard, nullptr) << "no segment of the run holds " << GetParam().path;
+  game.player->GetTransform().SetPosition(hazard->GetTransform().Position() + GetParam().offset);
+  game.engine.RunFrames(5);
+  EXPECT_EQ(game.gc->healthText->text, "4");
+  game.engine.RunFrames(5);
+  EXPECT_EQ(game.gc->healthText->text, "4") << "one hit per damage period";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WorldHazard,
+                         ::testing::Values(Hazard{"05 jungle", 31, "easyElements/plantTrap/plantTrap", {0, 0, 0}},
+                                           Hazard{"05 jungle", 31, "easyElements/vines/vineRoot", {0, 0.3f, 0}}),
+                         [](const ::testing::TestParamInfo<Hazard>& p) {
+                           std::string name = std::string(p.param.scene).substr(3) + "_" + p.param.path;
+                           for (char& c : name) {
+                             if (c == '/') c = '_';
+                           }
+                           return name;
+                         });
+
 TEST(WorldLevel, ACanInTheFirstSegmentCountsForTheControllerAndItsSegment) {
   Game game;
   game.Load("03 underground", 11);
