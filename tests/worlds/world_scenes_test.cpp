@@ -226,7 +226,8 @@ TEST_P(WorldHazard, HurtsTheFuzzletOnceWhenTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WorldHazard,
                          ::testing::Values(Hazard{"05 jungle", 31, "easyElements/plantTrap/plantTrap", {0, 0, 0}},
-                                           Hazard{"05 jungle", 31, "easyElements/vines/vineRoot", {0, 0.3f, 0}}),
+                                           Hazard{"05 jungle", 31, "easyElements/vines/vineRoot", {0, 0.3f, 0}},
+                                           Hazard{"06 spaceship", 41, "easyElements/electricityBarrier/beam/segment0", {0, 0, 0}}),
                          [](const ::testing::TestParamInfo<Hazard>& p) {
                            std::string name = std::string(p.param.scene).substr(3) + "_" + p.param.path;
                            for (char& c : name) {
