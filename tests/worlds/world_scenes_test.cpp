@@ -6,6 +6,7 @@
 
 #include "common/play_world.h"
 #include "enemies/glommer.h"
+#include "enemies/sand_worm.h"
 #include "editor/editor_components.h"
 #include "enemies/enemies_components.h"
 #include "level_objects/level_objects_components.h"
@@ -194,6 +195,31 @@ TEST(WorldEnemies, AGlommerBitesAFuzzletWhoWalksIntoItsSide) {
   EXPECT_EQ(segment->GetComponent<fk::LevelManager>()->enemiesDefeated, 0);
 }
 
+TEST(WorldEnemies, ACanyonSandWormPatrolsItsLedgeAndIsSquishedWhileItTurns) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("04 canyon", 21);
+  game.engine.RunFrames(5);
+  auto [segment, worm] = FirstWith<fk::SandWorm>(*game.gc);
+  ASSERT_NE(worm, nullptr);
+  auto* lm = segment->GetComponent<fk::LevelManager>();
+  EXPECT_EQ(worm->lm.Get(), lm);
+  const eng::Vector3 home = worm->GetTransform().Position();
+  for (int i = 0; i < 400 && worm->status != fk::SandWorm::EnemyStatus::turning; ++i) game.engine.RunFrame();
+  ASSERT_EQ(worm->status, fk::SandWorm::EnemyStatus::turning);
+  const eng::Vector3 turnedAt = worm->GetTransform().Position();
+  EXPECT_GT(std::abs(turnedAt.x - home.x), 1.0f);
+  EXPECT_LT(std::abs(turnedAt.x - home.x), 2.0f) << "turns at its ledge's end";
+  EXPECT_EQ(turnedAt.y, home.y);
+
+  game.player->GetTransform().SetPosition(turnedAt + eng::Vector3(0, 1.2f, 0));
+  for (int i = 0; i < 20 && worm->status != fk::SandWorm::EnemyStatus::squished; ++i) game.engine.RunFrame();
+  EXPECT_EQ(worm->status, fk::SandWorm::EnemyStatus::squished);
+  EXPECT_EQ(lm->enemiesDefeated, 1);
+  EXPECT_EQ(game.gc->healthText->text, "5");
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
 // A hazard of a world's segments, found by its path under the segment, and where the Fuzzlet
 // stands to touch it.
 struct Hazard {
@@ -227,7 +253,8 @@ TEST_P(WorldHazard, HurtsTheFuzzletOnceWhenTouched) {
 INSTANTIATE_TEST_SUITE_P(Shipped, WorldHazard,
                          ::testing::Values(Hazard{"05 jungle", 31, "easyElements/plantTrap/plantTrap", {0, 0, 0}},
                                            Hazard{"05 jungle", 31, "easyElements/vines/vineRoot", {0, 0.3f, 0}},
-                                           Hazard{"06 spaceship", 41, "easyElements/electricityBarrier/beam/segment0", {0, 0, 0}}),
+                                           Hazard{"06 spaceship", 41, "easyElements/electricityBarrier/beam/segment0", {0, 0, 0}},
+                                           Hazard{"04 canyon", 21, "easyElements/sandworm", {0.9f, -0.5f, 0}}),
                          [](const ::testing::TestParamInfo<Hazard>& p) {
                            std::string name = std::string(p.param.scene).substr(3) + "_" + p.param.path;
                            for (char& c : name) {
