@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/play_world.h"
+#include "enemies/enemy_shooter.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
 #include "editor/editor_components.h"
@@ -217,6 +218,23 @@ TEST(WorldEnemies, ACanyonSandWormPatrolsItsLedgeAndIsSquishedWhileItTurns) {
   EXPECT_EQ(worm->status, fk::SandWorm::EnemyStatus::squished);
   EXPECT_EQ(lm->enemiesDefeated, 1);
   EXPECT_EQ(game.gc->healthText->text, "5");
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST(WorldEnemies, ASpaceshipShooterFiresAtTheFuzzletInFrontOfItAndTheShotHurts) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("06 spaceship", 41);
+  game.engine.RunFrames(5);
+  auto [segment, shooter] = FirstWith<fk::EnemyShooter>(*game.gc);
+  ASSERT_NE(shooter, nullptr);
+  const eng::Vector3 at = shooter->GetTransform().Position();
+  const float ahead = shooter->weaponSpeed < 0 ? -1.0f : 1.0f;
+  EXPECT_LT(at.x * ahead, 0) << "faces into the shaft";
+  // In the targeting box, a little above the shot's line, so only a shot that reaches it hurts.
+  game.player->GetTransform().SetPosition(at + eng::Vector3(2.5f * ahead, -0.4f, 0));
+  for (int i = 0; i < 100 && game.gc->healthText->text == "5"; ++i) game.engine.RunFrame();
+  EXPECT_EQ(game.gc->healthText->text, "4");
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
