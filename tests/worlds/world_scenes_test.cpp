@@ -180,6 +180,7 @@ TEST(WorldEnemies, AGlommerInAnUndergroundSegmentIsSquishedFromAboveAndCountsFor
   game.engine.RunFrames(60);
   EXPECT_FALSE(glommer->Object().ActiveSelf());
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Warning, "without a body")) << "the thrown gem moves as a body";
 }
 
 TEST(WorldEnemies, AGlommerBitesAFuzzletWhoWalksIntoItsSide) {
