@@ -22,6 +22,7 @@
 #include "play/game_controller.h"
 #include "play/level_manager.h"
 #include "play/play_components.h"
+#include "play/tutorial_level.h"
 #include "player/player_components.h"
 #include "player/player_controller.h"
 
@@ -317,6 +318,39 @@ TEST(WorldLevel, TheExitOfTheTopPieceEndsTheLevelAndReturnsToTheProgressMenu) {
   for (int i = 0; i < 200 && game.engine.ActiveSceneName() != "02 progressMenu"; ++i) game.engine.RunFrame();
   EXPECT_EQ(game.engine.ActiveSceneName(), "02 progressMenu");
   game.engine.RunFrames(10);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST(UndergroundTutorial, RunsCleanTeachesTheSquishAndItsExitOpensTheWorld) {
+  Game game;
+  eng::LogCapture log;
+  ASSERT_EQ(game.engine.LoadSceneNow("07_tutorialUnderground"), "");
+  eng::SceneObject* player = game.engine.Find("Player");
+  ASSERT_NE(player, nullptr);
+  auto* tutorial = game.engine.Find("tutorial")->GetComponent<fk::TutorialLevel>();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(game.engine.Find("gameController"), nullptr);
+  game.engine.RunFrames(300);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+  EXPECT_NEAR(player->GetTransform().Position().y, kBaseFloorY, 0.05f) << "stands on the tutorial's floor";
+
+  auto* glommer = game.engine.FindObjectOfType<fk::Glommer>();
+  ASSERT_NE(glommer, nullptr);
+  const eng::Vector3 body = glommer->enemyObject.Get()->GetTransform().Position();
+  player->GetTransform().SetPosition(body + eng::Vector3(0, 1.6f, 0));
+  for (int i = 0; i < 60 && glommer->status != fk::Glommer::EnemyStatus::squished; ++i) game.engine.RunFrame();
+  EXPECT_EQ(glommer->status, fk::Glommer::EnemyStatus::squished);
+  // Without a GameController the squish smoke is the tutorial's own.
+  ASSERT_TRUE(tutorial->squishEnemyFlash);
+  const eng::Vector3 flash = tutorial->squishEnemyFlash.Get()->GetTransform().Position();
+  EXPECT_NEAR(flash.x, body.x, 0.3f);
+  EXPECT_NEAR(flash.y, body.y - 1, 0.3f);
+
+  eng::SceneObject* exit = game.engine.Find("tutorialStretch")->FindChild("nextSection");
+  ASSERT_NE(exit, nullptr);
+  player->GetTransform().SetPosition(exit->GetTransform().Position());
+  for (int i = 0; i < 200 && game.engine.ActiveSceneName() != "03 underground"; ++i) game.engine.RunFrame();
+  EXPECT_EQ(game.engine.ActiveSceneName(), "03 underground");
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
