@@ -10,6 +10,7 @@
 #include "enemies/sand_worm.h"
 #include "editor/editor_components.h"
 #include "enemies/enemies_components.h"
+#include "level_objects/lava_flow.h"
 #include "level_objects/level_objects_components.h"
 #include "menus/menus_components.h"
 #include "platform/backend/headless/platform_services.h"
@@ -236,6 +237,28 @@ TEST(WorldEnemies, ASpaceshipShooterFiresAtTheFuzzletInFrontOfItAndTheShotHurts)
   // In the targeting box, a little above the shot's line, so only a shot that reaches it hurts.
   game.player->GetTransform().SetPosition(at + eng::Vector3(2.5f * ahead, -0.4f, 0));
   for (int i = 0; i < 100 && game.gc->healthText->text == "5"; ++i) game.engine.RunFrame();
+  EXPECT_EQ(game.gc->healthText->text, "4");
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST(WorldHazards, AnUndergroundLavaSpoutHurtsOnlyWhileItGushes) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(5);
+  auto [segment, spout] = FirstWith<fk::LavaFlow>(*game.gc);
+  ASSERT_NE(spout, nullptr);
+  const eng::Vector3 below = spout->GetTransform().Position() - eng::Vector3(0, 2.5f, 0);
+  game.player->GetTransform().SetPosition(below);
+  game.engine.RunFrames(3);
+  ASSERT_NE(spout->state, fk::LavaFlow::FlowState::flowing);
+  EXPECT_EQ(game.gc->healthText->text, "5") << "no column before the gush";
+  for (int i = 0; i < 300 && spout->state != fk::LavaFlow::FlowState::flowing; ++i) game.engine.RunFrame();
+  ASSERT_EQ(spout->state, fk::LavaFlow::FlowState::flowing);
+  for (int i = 0; i < 50 && game.gc->healthText->text == "5"; ++i) {
+    game.player->GetTransform().SetPosition(below);
+    game.engine.RunFrame();
+  }
   EXPECT_EQ(game.gc->healthText->text, "4");
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
