@@ -175,6 +175,17 @@ TEST_F(WalkInLevel, WithoutTheSettingTheDeveloperShortcutIsNotThere) {
   EXPECT_EQ(world.engine.ActiveSceneName(), "") << "no scene was loaded";
 }
 
+TEST(ShortcutSetting, IsOffByDefaultAndTakesOnlyTrueOrFalse) {
+  EXPECT_FALSE(eng::Settings().DeveloperShortcuts());
+  EXPECT_TRUE(Shortcuts(true).DeveloperShortcuts());
+  try {
+    eng::Settings::Parse("developer_shortcuts = yes\n", "test settings");
+    ADD_FAILURE() << "accepted";
+  } catch (const eng::SettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("test settings"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ShortcutChoices, NameTheModeWorldAndLevel) {
   struct Case {
     int choice;
