@@ -206,7 +206,9 @@ TEST_F(WalkInShortcut, TheButtonsStepTheChoiceAndTheLauncherWritesTheConsoleReco
   eng::HudLabel* text = Label("shortcutText", false);
   temp->deletemeText = text;
   auto* manager = world.engine.CreateObject("manager")->AddComponent<fk::MainMenuLevelManager>();
-  auto* record = world.engine.CreateObject("xboxData")->AddComponent<fk::XboxData>();
+  eng::SceneObject* recordObject = world.engine.CreateObject("xboxData");
+  recordObject->SetKeepOnSceneChange(true);  // the console keeps its record, as StoredVariablesXbox does
+  auto* record = recordObject->AddComponent<fk::XboxData>();
   manager->xboxRunRecord = record;
   eng::SceneObject* launch = Trigger("launch", {12, 0, 0});
   auto* launcher = launch->AddComponent<fk::ShortcutLauncher>();
