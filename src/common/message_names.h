@@ -11,6 +11,8 @@ inline const eng::Name kRemovePortal{"RemovePortal"};
 inline const eng::Name kActivateLevelManager{"ActivateLevelManager"};
 // From the level-play controller, receivers required too.
 inline const eng::Name kAnimateGem{"AnimateGem"};
+inline const eng::Name kCollectingQTC{"CollectingQTC"};
+inline const eng::Name kAdjustPlayer{"AdjustPlayer"};
 inline const eng::Name kShakeCamera{"ShakeCamera"};
 inline const eng::Name kDeathByRisingLava{"DeathByRisingLava"};
 
@@ -18,6 +20,9 @@ inline const eng::Name kDeathByRisingLava{"DeathByRisingLava"};
 inline const eng::Name kSquished{"Squished"};
 inline const eng::Name kAttacked{"Attacked"};
 inline const eng::Name kFlipEnemy{"FlipEnemy"};
+inline const eng::Name kFlipTunnel{"FlipTunnel"};
+inline const eng::Name kFlipEdge{"FlipEdge"};
+inline const eng::Name kGatePathNodes{"GatePathNodes"};
 inline const eng::Name kStopResting{"StopResting"};
 inline const eng::Name kIncomingDamage{"IncomingDamage"};
 inline const eng::Name kHitByLaser{"HitByLaser"};

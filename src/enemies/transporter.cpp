@@ -19,6 +19,7 @@ constexpr std::string_view kTransporterGroup = "transporterGroup";
 void Transporter::Describe(eng::ClassBuilder<Transporter>& c) {
   c.Field("id", &Transporter::id)
       .Field("edgeType", &Transporter::edgeType)
+      .Field("climbSide", &Transporter::climbSide)
       .Field("edgeAbove", &Transporter::edgeAbove)
       .Field("edgeBelow", &Transporter::edgeBelow)
       .Field("edgeLeft", &Transporter::edgeLeft)

@@ -22,6 +22,7 @@ class Transporter : public eng::Component {
   // ---- fields as the scene sets them ----
   int id = 0;
   int edgeType = 0;  // -1 left end, 0 middle, 1 right end
+  int climbSide = 1;  // -1 or 1: the side of a middle marker the older Ape climbs from
   eng::ObjectRef edgeAbove, edgeBelow, edgeLeft, edgeRight;
   eng::Ref<Transporter> edgeAboveScript, edgeBelowScript, edgeLeftScript, edgeRightScript;
   int edgeAboveID = kNoLink, edgeBelowID = kNoLink, edgeLeftID = kNoLink, edgeRightID = kNoLink;

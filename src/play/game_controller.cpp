@@ -16,6 +16,7 @@
 #include "play/camera_controller.h"
 #include "play/camera_controller_vertical.h"
 #include "play/show_general_message.h"
+#include "player/player_controller.h"
 
 namespace fk {
 
@@ -117,6 +118,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("gameOverPrefab", &GameController::gameOverPrefab)
       .Field("mainGameplayObject", &GameController::mainGameplayObject)
       .Field("playerObject", &GameController::playerObject)
+      .Field("playerControllerScript", &GameController::playerControllerScript)
       .Field("inputManagerScript", &GameController::inputManagerScript)
       .Field("controllers", &GameController::controllers)
       .Field("missionsScript", &GameController::missionsScript)
@@ -171,6 +173,11 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("blueGemObject", &GameController::blueGemObject)
       .Field("yellowGemObject", &GameController::yellowGemObject)
       .Field("squishEnemyFlash", &GameController::squishEnemyFlash)
+      .Field("collectQTCGroup", &GameController::collectQTCGroup)
+      .Field("collectGemGroupRed", &GameController::collectGemGroupRed)
+      .Field("collectGemGroupGreen", &GameController::collectGemGroupGreen)
+      .Field("collectGemGroupBlue", &GameController::collectGemGroupBlue)
+      .Field("collectGemGroupYellow", &GameController::collectGemGroupYellow)
       .Field("damageSmoke", &GameController::damageSmoke)
       .Field("squishEnemyParticle", &GameController::squishEnemyParticle)
       .Field("postProcessVolume", &GameController::postProcessVolume)

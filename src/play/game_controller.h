@@ -29,6 +29,7 @@
 namespace fk {
 
 class ShowGeneralMessage;
+class PlayerController;
 class Camera_Controller;
 class Camera_Controller_Vertical;
 
@@ -51,6 +52,7 @@ class GameController : public eng::Component {
   eng::ObjectRef mainGameplayObject;  // parent of the segments and the base piece
 
   eng::ObjectRef playerObject;
+  eng::Ref<PlayerController> playerControllerScript;
   eng::Ref<eng::InputHub> inputManagerScript;  // switched off at the level's end
   eng::Ref<Controllers> controllers;
   eng::Ref<Missions> missionsScript;
@@ -91,6 +93,8 @@ class GameController : public eng::Component {
   // Effects and the gem pools (at least 10 pickups each).
   std::vector<eng::Ref<eng::BoxCollider>> redGemObject, greenGemObject, blueGemObject, yellowGemObject;
   eng::ObjectRef squishEnemyFlash, damageSmoke;
+  // Pickup flash pools (each holds a CollectRewardItem), played by "CollectingQTC".
+  eng::ObjectRef collectQTCGroup, collectGemGroupRed, collectGemGroupGreen, collectGemGroupBlue, collectGemGroupYellow;
   eng::Ref<eng::ParticleSystem> squishEnemyParticle;
   eng::Ref<eng::PostProcessVolume> postProcessVolume;
   eng::Ref<eng::Camera> myCamera;  // "Main Camera", found when the level is built

@@ -14,6 +14,7 @@
 #include "play/pad_binding.h"
 #include "play/round_to_int.h"
 #include "play/show_general_message.h"
+#include "player/player_controller.h"
 
 namespace fk {
 
@@ -192,7 +193,7 @@ void GameController::GameOver() {
   gameActive = false;
   SetActiveIfSet(inputGroup, false);
   if (eng::InputHub* hub = inputManagerScript.Get()) hub->SetEnabled(false);
-  // The player's controller is switched off here once PlayerController exists.
+  if (PlayerController* player = playerControllerScript.Get()) player->SetEnabled(false);
 
   const int levelCode = Read(keys::kActiveWorld);
   const float totalTime = Read(keys::kTotalTime) + timeCompleted;

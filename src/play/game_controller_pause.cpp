@@ -17,6 +17,7 @@
 #include "platform/tween/tween.h"
 #include "play/game_controller.h"
 #include "play/player_calls.h"
+#include "player/player_controller.h"
 
 namespace fk {
 
@@ -263,7 +264,10 @@ void GameController::SwitchBonusRoomOff() {
     p.y = kSegmentHeight * static_cast<float>(levelStatus) - kLavaBelowSegment;
     lava->GetTransform().SetPosition(p);
   }
-  // The player ignores contacts until the cage goes (PlayerController's transporting status).
+  // The player ignores contacts until the cage goes.
+  if (PlayerController* controller = playerControllerScript.Get()) {
+    controller->status = PlayerController::PlayerStatus::transporting;
+  }
   SendToPlayer(kReturningFromBonusRoom);
   HidePointsTexts();
   if (eng::SceneObject* room = rewardRoom.Get()) eng::Engine::Current().Destroy(room);
@@ -289,6 +293,7 @@ void GameController::SwitchBonusRoomOff() {
 }
 
 void GameController::DisableCageObject() {
+  if (PlayerController* controller = playerControllerScript.Get()) controller->status = PlayerController::PlayerStatus::active;
   SetPlayerColliderEnabled(true);
   SetActiveIfSet(returnCageObject, false);
   SetActiveIfSet(returnCageSmoke, true);

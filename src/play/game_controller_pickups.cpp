@@ -54,12 +54,13 @@ struct Pickup {
   const char* name;
   int gems;  // 0: a food can
   const char* text;
+  eng::ObjectRef GameController::*flashGroup;  // the pool that flashes where it was picked up
 };
-constexpr std::array<Pickup, 5> kPickups{{{"QTC_hanging", 0, "+1 QTC"},
-                                          {"gemRed", 1, "+1 GEM"},
-                                          {"gemGreen", 2, "+2 GEMS"},
-                                          {"gemBlue", 5, "+5 GEMS"},
-                                          {"gemYellow", 10, "+10 GEMS"}}};
+constexpr std::array<Pickup, 5> kPickups{{{"QTC_hanging", 0, "+1 QTC", &GameController::collectQTCGroup},
+                                          {"gemRed", 1, "+1 GEM", &GameController::collectGemGroupRed},
+                                          {"gemGreen", 2, "+2 GEMS", &GameController::collectGemGroupGreen},
+                                          {"gemBlue", 5, "+5 GEMS", &GameController::collectGemGroupBlue},
+                                          {"gemYellow", 10, "+10 GEMS", &GameController::collectGemGroupYellow}}};
 
 const eng::Name kShowLoseMenu("ShowLoseMenu");
 const eng::Name kDieNow("DieNow");
@@ -101,6 +102,10 @@ void GameController::AddCollectedItem(eng::ObjectRef item) {
   }
   if (pickup == nullptr) return;
   Missions* missions = missionsScript.Get();
+  const eng::Vector3 at = object->GetTransform().Position();
+  if (eng::SceneObject* flash = (this->*(pickup->flashGroup)).Get()) {
+    flash->SendMessage(msg::kCollectingQTC, eng::Vector3(at.x, at.y, 0));
+  }
 
   if (pickup->gems == 0) {
     ++qtcCollected;
@@ -121,7 +126,7 @@ void GameController::AddCollectedItem(eng::ObjectRef item) {
       qtcCollected = 0;
     }
     SetLabel(qtcText, qtcCollected);
-    // The flash group and the player's pickup sound join here once rewards and the player exist.
+    // The player's pickup sound joins here once the player exists.
   } else {
     gemsCollected += pickup->gems;
     if (missions) missions->SubmitMissionItem(MissionTaskType::CollectGems, pickup->gems);

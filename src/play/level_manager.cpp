@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "play/game_controller.h"
+#include "play/highlight_flicker.h"
 #include "play/show_general_message.h"
 
 namespace fk {
@@ -21,39 +22,11 @@ constexpr float kFarGainX = 0.1f, kFarGainY = 4.0f, kFarDrop = 1.0f;
 constexpr float kNearGainX = 0.1f, kShadowRestY = 13.2f, kShadowGainY = 0.05f;
 constexpr float kExtremeRestY = 2.0f, kExtremeGainY = 0.1f;
 
-// Highlight flicker: a warm hue, random saturation and value, cycles of 0.5 to 1 s.
-constexpr float kFlickerHue = 0.1f;
-constexpr float kFlickerMaxSaturation = 0.5f;
-constexpr float kFlickerMinValue = 0.75f;
-constexpr float kFlickerMinCycle = 0.5f, kFlickerMaxCycle = 1.0f;
-constexpr float kBackgroundFlickerAlpha = 0.4f;
-
 constexpr int kSignCount = 8;
 constexpr float kMirroredPlatformDistance = 0.01f;
 
 const eng::Name kStopResting("StopResting");
 const eng::Name kFlipEnemy("FlipEnemy");
-
-eng::Color FromHsv(float h, float s, float v) {
-  const float sector = h * 6.0f;
-  const int i = static_cast<int>(std::floor(sector)) % 6;
-  const float f = sector - std::floor(sector);
-  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  switch (i) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
-  }
-}
-
-eng::Color FlickerTarget() {
-  const float saturation = eng::Random::Range(0.0f, kFlickerMaxSaturation);
-  const float value = eng::Random::Range(kFlickerMinValue, 1.0f);
-  return FromHsv(kFlickerHue, saturation, value);
-}
 
 void SetAll(const std::vector<eng::ObjectRef>& set, bool active) {
   for (const auto& ref : set) {
@@ -71,6 +44,8 @@ void LevelManager::Describe(eng::ClassBuilder<LevelManager>& c) {
       .Field("foregrondShadowMotionIncrease", &LevelManager::foregrondShadowMotionIncrease)
       .Field("QTC", &LevelManager::QTC)
       .Field("Enemies", &LevelManager::Enemies)
+      .Field("tunnels", &LevelManager::tunnels)
+      .Field("transporterEdges", &LevelManager::transporterEdges)
       .Field("textMessageInfo", &LevelManager::textMessageInfo)
       .Field("offsetObject", &LevelManager::offsetObject)
       .Field("portal", &LevelManager::portal)
@@ -180,6 +155,13 @@ void LevelManager::FlipLevel() {
     t.SetLocalScale(scale);
   }
   Relay(Enemies, kFlipEnemy, extraItems);
+  // Tunnel ends and path nodes belong to the enemies; they mirror themselves on these calls.
+  for (const auto& end : tunnels) {
+    if (eng::SceneObject* o = end.Get()) o->SendMessage(msg::kFlipTunnel);
+  }
+  for (const auto& node : transporterEdges) {
+    if (eng::SceneObject* o = node.Get()) o->SendMessage(msg::kFlipEdge);
+  }
   if (eng::CompositeCollider* platforms = platformSlidingValues.Get()) {
     platforms->vertexDistance = kMirroredPlatformDistance;
     platforms->offsetDistance = kMirroredPlatformDistance;
@@ -294,8 +276,12 @@ void LevelManager::UpdateTransporterConnection(const std::vector<eng::Vector3>& 
       }
     };
     gate(a, b);
-    // The path nodes' own flags (both directions) are set by the path nodes once they exist.
     if (kind == 2) gate(b, a);
+    // The path nodes keep flags of their own; the segment's graph object sets them.
+    if (eng::SceneObject* graphObject = Object().FindChild("pathGraph")) {
+      graphObject->SendMessage(msg::kGatePathNodes, eng::Vector3(static_cast<float>(a), static_cast<float>(b),
+                                                                  connectionOn ? 1.0f : 0.0f));
+    }
   }
 }
 
@@ -370,31 +356,6 @@ eng::Routine LevelManager::BossTimerSign() {
   }
 }
 
-eng::Routine LevelManager::HighlightFlicker() {
-  eng::Tilemap* first = tilemapHighlights.front().Get();
-  eng::Color from = first ? first->GetColor() : eng::Color::White();
-  eng::Color to = FlickerTarget();
-  float length = eng::Random::Range(kFlickerMinCycle, kFlickerMaxCycle);
-  float end = eng::Time::time() + length;
-  while (true) {
-    const float now = eng::Time::time();
-    if (now > end) {
-      from = to;
-      to = FlickerTarget();
-      length = eng::Random::Range(kFlickerMinCycle, kFlickerMaxCycle);
-      end = now + length;
-    }
-    const float t = length > 0 ? 1 - (end - now) / length : 1;
-    const eng::Color colour{eng::math::Lerp(from.r, to.r, t), eng::math::Lerp(from.g, to.g, t),
-                            eng::math::Lerp(from.b, to.b, t), 1};
-    for (const auto& ref : tilemapHighlights) {
-      if (eng::Tilemap* map = ref.Get()) map->SetColor(colour);
-    }
-    if (eng::Tilemap* background = backgroundTilemap.Get()) {
-      background->SetColor({colour.r, colour.g, colour.b, kBackgroundFlickerAlpha});
-    }
-    co_await eng::NextFrame{};
-  }
-}
+eng::Routine LevelManager::HighlightFlicker() { return RunHighlightFlicker(tilemapHighlights, backgroundTilemap); }
 
 }  // namespace fk

@@ -39,6 +39,8 @@ class LevelManager : public eng::Component {
   eng::Vector2 foregrondShadowMotionIncrease{1, 1};
   std::vector<eng::ObjectRef> QTC;
   std::vector<eng::ObjectRef> Enemies;
+  std::vector<eng::ObjectRef> tunnels;           // tunnel ends, mirrored with the segment
+  std::vector<eng::ObjectRef> transporterEdges;  // path nodes, mirrored with the segment
   std::vector<std::string> textMessageInfo;  // bonus-room sign texts by sign id
   eng::ObjectRef offsetObject;
   eng::ObjectRef portal;

@@ -17,6 +17,8 @@
 #include "play/show_exit.h"
 #include "play/show_general_message.h"
 #include "play/tile_mask_controller.h"
+#include "play/tutorial_level.h"
+#include "play/tutorial_next_section.h"
 
 namespace fk {
 void RegisterPlayComponents() {
@@ -37,5 +39,8 @@ void RegisterPlayComponents() {
   eng::RegisterComponent<MyAudioListener>();
   eng::RegisterComponent<PostProcessMobile>();
   eng::RegisterComponent<musicRampUp>();
+  eng::RegisterComponent<TutorialLevel>();
+  eng::RegisterComponent<TutorialNextSection>();
+  eng::RegisterComponent<TutorialEnd>();
 }
 }  // namespace fk

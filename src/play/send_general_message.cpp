@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
+#include "play/tutorial_level.h"
 
 namespace fk {
 
@@ -45,7 +46,8 @@ void SendGeneralMessage::Describe(eng::ClassBuilder<SendGeneralMessage>& c) {
       .Field("message", &SendGeneralMessage::message)
       .Field("specialItem", &SendGeneralMessage::specialItem)
       .Field("icon", &SendGeneralMessage::icon)
-      .Field("iconObject", &SendGeneralMessage::iconObject);
+      .Field("iconObject", &SendGeneralMessage::iconObject)
+      .Field("tutorialScript", &SendGeneralMessage::tutorialScript);
 }
 
 std::string SendGeneralMessage::SpecialItemText(int item) {
@@ -64,12 +66,18 @@ std::string SendGeneralMessage::SpecialItemText(int item) {
 
 void SendGeneralMessage::OnTriggerEnter(eng::Collider& other) {
   ShowGeneralMessage* box = generalMessage.Get();
-  if (other.Object().GetName() == "Player" && box) {
-    box->HideMessage();
-    box->ShowMessage(message, false);
-    // Items 1 to 3 call the jungle tutorial's arrows once TutorialLevel exists.
-    const std::string special = SpecialItemText(specialItem);
-    if (!special.empty()) box->ShowMessage(special, false);
+  if (other.Object().GetName() == "Player") {
+    if (box) {
+      box->HideMessage();
+      box->ShowMessage(message, false);
+      const std::string special = SpecialItemText(specialItem);
+      if (!special.empty()) box->ShowMessage(special, false);
+    }
+    if (TutorialLevel* tutorial = tutorialScript.Get()) {
+      if (specialItem == 1) tutorial->ShowArrowInJungle();
+      if (specialItem == 2) tutorial->NowHidingInJungle();
+      if (specialItem == 3) tutorial->HideArrow();
+    }
   }
   if (eng::SpriteRenderer* glow = icon.Get()) {
     glow->GetMaterial().SetColor({1, 1, 1, kGlowAlpha});
@@ -83,6 +91,13 @@ void SendGeneralMessage::OnTriggerEnter(eng::Collider& other) {
 
 void SendGeneralMessage::OnTriggerExit(eng::Collider& other) {
   ShowGeneralMessage* box = generalMessage.Get();
+  if (other.Object().GetName() == "Player") {
+    if (TutorialLevel* tutorial = tutorialScript.Get()) {
+      if (specialItem == 1) tutorial->ShowArrowInJungle();
+      if (specialItem == 2) tutorial->ExitingHidingSpace();
+      if (specialItem == 3) tutorial->HideArrow();
+    }
+  }
   if (other.Object().GetName() == "Player" && box) {
     box->HideMessage();
     if (specialItem == 6 && icon) {

@@ -11,6 +11,8 @@
 
 namespace fk {
 
+class TutorialLevel;
+
 class SendGeneralMessage : public eng::Component {
  public:
   eng::Ref<ShowGeneralMessage> generalMessage;
@@ -18,6 +20,7 @@ class SendGeneralMessage : public eng::Component {
   int specialItem = 0;
   eng::Ref<eng::SpriteRenderer> icon;
   eng::ObjectRef iconObject;
+  eng::Ref<TutorialLevel> tutorialScript;  // the jungle tutorial, for special items 1 to 3
 
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;

@@ -88,6 +88,26 @@ TEST(GameExecutable, APlaySceneOfFixtureSegmentsAssemblesItsRun) {
   EXPECT_NE(r.output.find("Health = 5"), std::string::npos) << r.output;
 }
 
+// A player's first minutes: the logo and the intro play by themselves, Space picks Play and a
+// difficulty in the title menu, the story scene runs, and Space in the progress menu starts the
+// first world level.
+TEST(GameExecutable, PlaysFromTheFirstSceneIntoTheFirstWorldLevel) {
+  const std::string folder = TempDir();
+  std::ofstream(folder + "/start.input") << "frame 400: tap Space\nframe 460: tap Space\nframe 520: tap Space\n"
+                                            "frame 5000: tap Space\nframe 5100: tap Space\nframe 5200: tap Space\n"
+                                            "frame 5300: tap Space\n";
+  RunResult r = RunGame("--headless --frames 5600 --seed 3 --input " + folder + "/start.input");
+  EXPECT_EQ(r.status, 0) << r.output;
+  size_t at = 0;
+  for (const char* scene : {"companyLogo", "00_CutScene_00", "01 mainMenu", "11_CutScene_01", "02 progressMenu",
+                            "03 underground"}) {
+    at = r.output.find(std::string("scene \"") + scene + "\"", at);
+    ASSERT_NE(at, std::string::npos) << scene << " not reached in order:\n" << r.output;
+  }
+  EXPECT_EQ(r.output.find("error:"), std::string::npos) << r.output;
+  std::filesystem::remove_all(folder);
+}
+
 TEST(GameExecutable, ABadOptionExitsNonZero) {
   RunResult r = RunGame("--bogus");
   EXPECT_EQ(r.status, 2);

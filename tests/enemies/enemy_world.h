@@ -35,6 +35,9 @@ class TargetProbe : public eng::Component {
   void HitByLaser() { Heard().push_back(Object().GetName() + ":HitByLaser"); }
   void Squished(int side) { Heard().push_back(Object().GetName() + ":Squished " + std::to_string(side)); }
   void GotEnemy() { Heard().push_back(Object().GetName() + ":GotEnemy"); }
+  void TakeDamage() { Heard().push_back(Object().GetName() + ":TakeDamage"); }
+  void ApeEscaped() { Heard().push_back(Object().GetName() + ":ApeEscaped"); }
+  void EatApe() { Heard().push_back(Object().GetName() + ":EatApe"); }
   void GenerateRewards(int direction) {
     Heard().push_back(Object().GetName() + ":GenerateRewards " + std::to_string(direction));
   }
@@ -44,6 +47,9 @@ inline void TargetProbe::Describe(eng::ClassBuilder<TargetProbe>& c) {
       .Method("HitByLaser", &TargetProbe::HitByLaser)
       .Method("Squished", &TargetProbe::Squished)
       .Method("GotEnemy", &TargetProbe::GotEnemy)
+      .Method("TakeDamage", &TargetProbe::TakeDamage)
+      .Method("ApeEscaped", &TargetProbe::ApeEscaped)
+      .Method("EatApe", &TargetProbe::EatApe)
       .Method("GenerateRewards", &TargetProbe::GenerateRewards);
 }
 

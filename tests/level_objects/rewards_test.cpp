@@ -251,6 +251,41 @@ TEST(RewardPool, CopiesAreUsedInTurnAtTheEnemysSide) {
   noPool->GenerateRewards(1);  // nothing to ask, nothing happens
 }
 
+TEST_F(RewardPickups, EachKindOfPickupFlashesItsOwnPoolAtTheItemWithZeroDepth) {
+  auto& engine = scene.world.engine;
+  struct Pool { const char* item; eng::ObjectRef fk::GameController::*group; };
+  const Pool pools[] = {{"QTC_hanging", &fk::GameController::collectQTCGroup},
+                        {"gemRed", &fk::GameController::collectGemGroupRed},
+                        {"gemGreen", &fk::GameController::collectGemGroupGreen},
+                        {"gemBlue", &fk::GameController::collectGemGroupBlue},
+                        {"gemYellow", &fk::GameController::collectGemGroupYellow}};
+  std::vector<fk::CollectRewardItem*> flashes;
+  for (const Pool& p : pools) {
+    eng::SceneObject* group = engine.CreateObject(std::string(p.item) + "Flashes");
+    auto* pool = group->AddComponent<fk::CollectRewardItem>();
+    eng::SceneObject* flash = engine.CreateObject("flash", group);
+    pool->qtcFlashObject.push_back(flash);
+    pool->qtcParticle.push_back(flash->AddComponent<eng::ParticleSystem>());
+    scene.gc->*p.group = group;
+    flashes.push_back(pool);
+  }
+  float x = 1;
+  for (const Pool& p : pools) {
+    eng::SceneObject* item = engine.CreateObject(p.item);
+    item->GetTransform().SetPosition({x, 2, 5});
+    scene.gc->AddCollectedItem(item);
+    x += 1;
+  }
+  engine.CreateObject("gemPurple")->GetTransform().SetPosition({9, 9, 0});
+  scene.gc->AddCollectedItem(engine.Find("gemPurple"));  // not a pickup: no flash
+  for (size_t i = 0; i < flashes.size(); ++i) {
+    EXPECT_EQ(flashes[i]->currentQTC, 0) << pools[i].item;
+    EXPECT_EQ(flashes[i]->qtcFlashObject[0]->GetTransform().Position(), eng::Vector3(static_cast<float>(i + 1), 2, 0))
+        << pools[i].item;
+    EXPECT_TRUE(flashes[i]->qtcParticle[0]->IsPlaying()) << pools[i].item;
+  }
+}
+
 TEST(RewardFlashes, EachPickupPlaysTheNextFlashWhereTheItemWas) {
   LevelScene scene;
   auto* flashes = scene.Create("qtcFlashes")->AddComponent<fk::CollectRewardItem>();

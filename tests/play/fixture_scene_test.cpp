@@ -11,6 +11,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/render_system.h"
+#include "play/camera_controller.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
 #include "play/play_components.h"
@@ -86,6 +88,7 @@ TEST(FixtureScene, AssemblesStoresAndReloadsTheSameRunOnARetry) {
 TEST(FixtureScene, TheAssetsPlaySceneRunsCleanAndItsTopPieceEndsTheLevel) {
   RegisterAll();
   eng::RegisterPhysicsComponents();
+  eng::RegisterRenderComponents();
   fktest::PlayWorld world;  // the game's assets
   eng::PhysicsWorld physics(world.engine);
   eng::LogCapture log;
@@ -97,6 +100,8 @@ TEST(FixtureScene, TheAssetsPlaySceneRunsCleanAndItsTopPieceEndsTheLevel) {
   ASSERT_NE(gc, nullptr);
   EXPECT_TRUE(gc->gameActive);
   EXPECT_EQ(world.engine.Find("mainGameplay")->ChildCount(), 9);
+  ASSERT_TRUE(gc->myCamera);
+  ASSERT_TRUE(gc->cameraScript);
 
   // Every segment found the controller; only the picked segments kept their portal.
   ASSERT_EQ(gc->levelObjectsArray.size(), 9u);
@@ -121,6 +126,7 @@ TEST(FixtureScene, TheAssetsPlaySceneRunsCleanAndItsTopPieceEndsTheLevel) {
   walker->GetTransform().SetPosition(top->GetTransform().Position() + eng::Vector3(0, 10, 0));
   world.engine.RunFrames(2);
   EXPECT_EQ(world.Prefs().GetInt("activeWorld"), 12);
+  EXPECT_FALSE(gc->cameraScript->Enabled());  // the exit stops the follow camera
 }
 
 }  // namespace
