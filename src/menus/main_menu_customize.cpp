@@ -8,9 +8,9 @@
 
 #include "common/stored_keys.h"
 #include "menus/main_menu.h"
-#include "menus/outfit_looks.h"
 #include "platform/core/log.h"
 #include "platform/tween/tween.h"
+#include "player/outfit_catalogue.h"
 
 namespace fk {
 
@@ -24,17 +24,7 @@ constexpr float kPopSeconds = 0.1f;
 constexpr float kMoveSeconds = 0.5f;
 constexpr eng::Vector3 kFigureAside{-100, -13, 0};
 
-struct LookPage {
-  const char* name;
-  int previewScale;
-};
-constexpr std::array<LookPage, kOutfitLookCount> kLookPages{{
-    {"No Outfit", 272}, {"Baseball Cap", 245}, {"Hair Bow", 274}, {"Centurion", 163}, {"General", 203},
-    {"Cat", 245},       {"Antlers", 180},      {"Santa", 228},    {"Panda", 274},     {"Punk", 185},
-    {"Pig", 245},       {"Cowboy", 225},       {"Tennis", 294},   {"Dog", 207},       {"Wizard", 167},
-    {"Queen", 242},     {"Viking", 223},       {"Pirate", 218},   {"Scientist", 245}, {"Clown", 232},
-    {"Explorer", 208},
-}};
+constexpr int kLookCount = kOutfitCount + 1;  // with "No Outfit"
 
 constexpr const char* kWornText = "This is your currently\n selected outfit.";
 constexpr const char* kChooseWithSelectText = "Use 'Select This Outfit'\nto choose this outfit.";
@@ -66,20 +56,14 @@ int Wrap(int value, int count) {
 
 }  // namespace
 
-bool MainMenu::IsLocked(int look) const { return look >= Read(keys::kCurrentMission); }
+bool MainMenu::IsLocked(int look) const { return IsOutfitLocked(look, Read(keys::kCurrentMission)); }
 
 eng::SpriteRenderer* MainMenu::LookSprite(int look) const {
-  if (look < 0 || look >= kOutfitLookCount) return nullptr;
-  switch (kOutfitLooks[static_cast<size_t>(look)].tint) {
-    case OutfitTint::None: return nullptr;
-    case OutfitTint::BaseballCap: return baseballCap.Get();
-    case OutfitTint::HairBow: return hairBow.Get();
-    case OutfitTint::PunkHair: return punkHair.Get();
-    case OutfitTint::CowboyHat: return cowboyHat.Get();
-    case OutfitTint::TennisHeadband: return tennisHeadband.Get();
-    case OutfitTint::WizardHat: return wizardHat.Get();
-  }
-  return nullptr;
+  // In the catalogue's order of tinted sprites.
+  const eng::Ref<eng::SpriteRenderer>* sprites[] = {&baseballCap, &hairBow, &punkHair,
+                                                    &cowboyHat, &tennisHeadband, &wizardHat};
+  const int tinted = OutfitOf(look).tinted;
+  return tinted >= 0 && tinted < 6 ? sprites[tinted]->Get() : nullptr;
 }
 
 void MainMenu::EnterCustomize() {
@@ -95,7 +79,7 @@ void MainMenu::EnterCustomize() {
 }
 
 void MainMenu::StepLook(int by) {
-  selectedOutfit = Wrap(selectedOutfit + by, kOutfitLookCount);
+  selectedOutfit = Wrap(selectedOutfit + by, kLookCount);
   RefreshCustomizeMenu(false);
 }
 
@@ -174,7 +158,7 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
   for (const eng::ObjectRef& h : customizationHighlights) SetActive(h, false);
   const int worn = Read(keys::kOutfit);
   if (firstDisplay) selectedOutfit = worn;
-  selectedOutfit = Wrap(selectedOutfit, kOutfitLookCount);
+  selectedOutfit = Wrap(selectedOutfit, kLookCount);
   const bool locked = IsLocked(selectedOutfit);
   if (eng::HudScaleTween* lockIcon = lockedButtonAnim.Get()) lockIcon->Object().SetActive(locked);
   eng::HudLabel* name = outfitNameText.Get();
@@ -194,14 +178,13 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
     SetTextAlpha(colorText, kDimmed);
     SetTextAlpha(selectOutfitText, kDimmed);
   }
-  const OutfitLook& look = kOutfitLooks[static_cast<size_t>(selectedOutfit)];
-  const LookPage& page = kLookPages[static_cast<size_t>(selectedOutfit)];
-  if (name) name->text += page.name;
-  for (auto [pieces, index] : {std::pair{&topMounts, look.top}, std::pair{&midMounts, look.mid},
+  const OutfitLook& look = OutfitOf(selectedOutfit);
+  if (name) name->text += look.name;
+  for (auto [pieces, index] : {std::pair{&topMounts, look.top}, std::pair{&midMounts, look.middle},
                                std::pair{&bottomMounts, look.bottom}}) {
     if (index >= 0 && static_cast<size_t>(index) < pieces->size()) SetActive((*pieces)[static_cast<size_t>(index)], true);
   }
-  if (const keys::Vector3Key* key = TintKey(look.tint)) {
+  if (const keys::Vector3Key* key = look.colour) {
     canChangeColor = true;
     currentOutfitColor = Read(*key);
     if (eng::SpriteRenderer* sprite = LookSprite(selectedOutfit)) {
@@ -238,7 +221,7 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
     case kReturnRow: show(kReturnText); break;
     default: break;
   }
-  const float preview = static_cast<float>(page.previewScale);
+  const float preview = look.previewScale;
   eng::SceneObject* first = customizationObjects.empty() ? nullptr : customizationObjects[0].Get();
   if (first) first->GetTransform().SetLocalScale({preview, preview, preview});
   if (!firstDisplay) return;
@@ -279,7 +262,7 @@ void MainMenu::RefreshOutfitColors() {
 }
 
 void MainMenu::SaveOutfitColors() {
-  if (const keys::Vector3Key* key = TintKey(kOutfitLooks[static_cast<size_t>(selectedOutfit)].tint)) {
+  if (const keys::Vector3Key* key = OutfitOf(selectedOutfit).colour) {
     Write(*key, currentOutfitColor);
   }
 }

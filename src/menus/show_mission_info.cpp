@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/stored_keys.h"
-#include "menus/outfit_looks.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/tween/tween.h"
+#include "player/outfit_catalogue.h"
 
 namespace fk {
 
@@ -110,16 +110,17 @@ void ShowMissionInfo::HideAllPieces() {
 const char* ShowMissionInfo::DressLook(int look) {
   if (look < 1 || look > kLookCount) return nullptr;
   const Reward& r = kRewards[static_cast<size_t>(look - 1)];
-  const OutfitLook& pieces = kOutfitLooks[static_cast<size_t>(look)];
+  const OutfitLook& pieces = OutfitOf(look);
   if (r.scale != kKeptScale) scaleSize = r.scale;
   Show(topMounts, pieces.top);
-  Show(midMounts, pieces.mid);
+  Show(midMounts, pieces.middle);
   Show(bottomMounts, pieces.bottom);
-  const eng::Ref<eng::SpriteRenderer>* sprites[] = {nullptr, &baseballCap, &hairBow, &punkHair,
+  // In the catalogue's order of tinted sprites.
+  const eng::Ref<eng::SpriteRenderer>* sprites[] = {&baseballCap, &hairBow, &punkHair,
                                                     &cowboyHat, &tennisHeadband, &wizardHat};
-  if (const keys::Vector3Key* key = TintKey(pieces.tint)) {
-    if (eng::SpriteRenderer* s = sprites[static_cast<int>(pieces.tint)]->Get()) {
-      const eng::Vector3 rgb = Read(*key);
+  if (pieces.colour != nullptr && pieces.tinted >= 0 && pieces.tinted < 6) {
+    if (eng::SpriteRenderer* s = sprites[pieces.tinted]->Get()) {
+      const eng::Vector3 rgb = Read(*pieces.colour);
       s->SetColor({rgb.x, rgb.y, rgb.z, 1});
     }
   }
