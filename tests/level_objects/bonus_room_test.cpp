@@ -11,6 +11,7 @@
 #include "level_objects/bonus_room.h"
 #include "level_scene.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/render_system.h"
 #include "platform/render/tilemap.h"
 #include "play/game_controller.h"
 
@@ -298,6 +299,49 @@ TEST_F(BonusRoomTest, MessagesGoToTheControllersMessageBoxAndABadIndexIsReported
   EXPECT_TRUE(log.Contains("textMessageInfo entry 3")) << log.All();
   r.room->SendOutMessage(0);  // no message box on this controller: nothing to show, no crash
   r.room->HideMessage();
+}
+
+}  // namespace
+
+namespace {
+
+// Every world's three rooms load as the game controller loads them, with what it looks for.
+TEST_F(BonusRoomTest, EveryShippedRoomLoadsAndRunsToItsExit) {
+  eng::RegisterRenderComponents();
+  eng::SceneObject* p = scene.AddPlayer({0, 0, 0});
+  for (const char* world : {"Underground", "Canyon", "Jungle", "Spaceship"}) {
+    for (const char* name : {"GemsRoom01", "GemsRoom02", "GemsRoom03"}) {
+      const std::string path = std::string("LEVELS/") + world + "/" + name;
+      SCOPED_TRACE(path);
+      eng::LogCapture log;
+      eng::SceneObject* source = scene.Engine().LoadTemplate(path);
+      ASSERT_NE(source, nullptr) << log.All();
+      eng::SceneObject* room = scene.Engine().Instantiate(source);
+      ASSERT_NE(room, nullptr);
+      EXPECT_TRUE(log.Entries().empty()) << log.All();
+      auto* bonus = room->GetComponent<fk::BonusRoom>();
+      ASSERT_NE(bonus, nullptr);
+      room->BroadcastMessage(eng::Name("Preset"));
+      eng::SceneObject* positioner = room->FindChild("playerPositioner");
+      ASSERT_NE(positioner, nullptr);
+      p->GetTransform().SetPosition(positioner->GetTransform().Position());
+      ASSERT_TRUE(bonus->lavaObject && bonus->deathPoint && bonus->portalObject && bonus->cageObject);
+      EXPECT_GT(bonus->risingSpeed, 0);
+      EXPECT_EQ(bonus->portalObject->GetTag(), "Portal");
+      EXPECT_FALSE(bonus->portalObject->ActiveSelf());
+      EXPECT_GE(bonus->textMessageInfo.size(), 1u);
+      // The player starts above the lava's death point and the exit sits above the player.
+      EXPECT_LT(bonus->deathPoint->GetTransform().Position().y, positioner->GetTransform().Position().y);
+      EXPECT_GT(bonus->portalObject->GetTransform().Position().y, positioner->GetTransform().Position().y + 20);
+      const float start = scene.Now();
+      RunTo(start + 8.7f);
+      EXPECT_TRUE(bonus->rising);
+      EXPECT_TRUE(bonus->portalObject->ActiveSelf());
+      EXPECT_TRUE(fktest::PlayerMessages().empty());  // not yet reached by the lava
+      scene.Engine().Destroy(room);
+      scene.RunSteps(1);
+    }
+  }
 }
 
 }  // namespace
