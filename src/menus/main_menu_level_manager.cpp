@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/flicker_colour.h"
 #include "common/stored_keys.h"
 #include "menus/xbox_data.h"
 #include "platform/core/random.h"
@@ -15,32 +16,8 @@ namespace {
 constexpr int kFrameRate = 60;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kGuideSeconds = 0.75f;
-constexpr float kFlickerHue = 0.1f;
-constexpr float kMaxSaturation = 0.5f, kMinValue = 0.75f;
 constexpr float kShortestStretch = 0.5f, kLongestStretch = 1.0f;
 constexpr float kSegmentHeight = 28;
-
-// Hue, saturation and value in [0, 1] to an opaque colour.
-eng::Color FromHsv(float h, float s, float v) {
-  const float sector = h * 6;
-  const int i = static_cast<int>(std::floor(sector)) % 6;
-  const float f = sector - std::floor(sector);
-  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  switch (i) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
-  }
-}
-
-eng::Color FlickerColour() {
-  const float s = eng::Random::Range(0.0f, kMaxSaturation);
-  const float v = eng::Random::Range(kMinValue, 1.0f);
-  return FromHsv(kFlickerHue, s, v);
-}
 
 }  // namespace
 
@@ -90,14 +67,14 @@ eng::Routine MainMenuLevelManager::FadeIn() {
 eng::Routine MainMenuLevelManager::LightFlicker() {
   co_await eng::NextPhysicsStep{};
   eng::Color from = foregroundTilemaps ? foregroundTilemaps->GetColor() : eng::Color::White();
-  eng::Color to = FlickerColour();
+  eng::Color to = NextFlickerColour();
   float duration = eng::Random::Range(kShortestStretch, kLongestStretch);
   float endTime = eng::Time::time() + duration;
   while (true) {
     const float now = eng::Time::time();
     if (endTime < now) {
       from = to;
-      to = FlickerColour();
+      to = NextFlickerColour();
       duration = eng::Random::Range(kShortestStretch, kLongestStretch);
       endTime = now + duration;
     }
