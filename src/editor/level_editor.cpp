@@ -414,17 +414,27 @@ auto_tiling::Layers LevelEditor::Layers() {
                              currentEnvironment == Environments::Underground};
 }
 
-void LevelEditor::CheckTile(int x, int y, bool clicked) {
+void LevelEditor::CheckTile(int x, int y, bool /*clicked*/) {
   const eng::Vector2 cell(static_cast<float>(x), static_cast<float>(y));
   switch (tileType) {
     case TileTypes::Platform: CheckPlatformTile(cell); break;
     case TileTypes::GroundLava: CheckLavaTile(cell, true); break;
     case TileTypes::CoverTiles: CheckCoverTile(cell); break;
-    default:
-      // Object placement goes to the object tools, which the editor does not hold yet.
-      if (clicked) eng::Log::Info(std::string("Level editor: the ") + kTools[static_cast<size_t>(tileType)].name +
-                                  " tool places no objects yet");
-      break;
+    case TileTypes::LavaFlow: SelectLavaFlow(cell); break;
+    case TileTypes::Glommer: SelectGlommer(cell); break;
+    case TileTypes::QTC: SelectQTC(cell); break;
+    case TileTypes::Portals: AddPortal(cell); break;
+    case TileTypes::SandWorm: SelectSandworm(cell); break;
+    case TileTypes::Tunnel: SelectTunnel(cell); break;
+    case TileTypes::Ape: SelectApe(cell); break;
+    case TileTypes::PlantTrap: SelectPlantTrap(cell); break;
+    case TileTypes::Vines: SelectVine(cell); break;
+    case TileTypes::PlatformEdges: SelectPlatformEdge(cell); break;
+    case TileTypes::SpaceCat: SelectSpaceCat(cell); break;
+    case TileTypes::Electricity: SelectElectricity(cell); break;
+    case TileTypes::Switches: SelectSwitch(cell); break;
+    case TileTypes::Computers: SelectComputer(cell); break;
+    case TileTypes::Transporters: SelectTransporter(cell); break;
   }
 }
 

@@ -17,6 +17,11 @@
 namespace fk {
 
 class Emailer;
+class Glommer;
+class Ape;
+class WakeUpApe;
+class PlantTrap;
+class ElectricityController;
 
 class LevelEditor : public eng::Component {
   FK_COMPONENT(LevelEditor)
@@ -72,7 +77,21 @@ class LevelEditor : public eng::Component {
   eng::ObjectRef emailErrorMessage;
   eng::Ref<Emailer> emailerScript;
 
+  // Edit panels, and the Ape's wake-up trigger in the level.
+  eng::ObjectRef lavaFlowPanel, glommerPanel, sandwormPanel, tunnelPanel, apePanel, plantTrapPanel, vinePanel;
+  eng::ObjectRef platformEdgePanel, spaceCatPanel, electricityPanel, switchPanel, computerPanel, transporterPanel;
+  eng::Ref<WakeUpApe> wakeUpApeScript;
+
   // Set by the code.
+  std::vector<eng::Ref<fk::Glommer>> glommerScript;
+  int selectedLavaFlow = 0, selectedGlommer = 0, selectedSandworm = 0;
+  eng::ObjectRef selectedTunnel, currentApe, currentPlantTrap, currentVine, currentPlatformEdge, currentSpaceCat;
+  eng::ObjectRef currentElectricity, currentSwitch, currentComputer, currentTransporter;
+  eng::Ref<Ape> currentApeScript;
+  eng::Ref<PlantTrap> currentPlantTrapScript;
+  eng::Ref<ElectricityController> currentElectricityScript;
+  std::vector<eng::Ref<ElectricityController>> electricityScripts;
+  bool selectingTunnelMate = false, selectingPlatformEdgeMate = false, selectingTransporterMate = false;
   bool mouseDown = false;
   Environments currentEnvironment = Environments::Underground;
   EditModes currentEditMode = EditModes::Main;
@@ -99,6 +118,39 @@ class LevelEditor : public eng::Component {
   void CheckPlatformTile(eng::Vector2 newTilePos);
   void UpdatePlatformTile(eng::Vector2 newTilePos, bool isDiag);
   void CheckLavaTile(eng::Vector2 newTilePos, bool canLoop);
+
+  // Object tools: newTilePos is the pressed cell.
+  void SelectLavaFlow(eng::Vector2 newTilePos);
+  void SelectGlommer(eng::Vector2 newTilePos);
+  void SelectQTC(eng::Vector2 newTilePos);
+  void AddPortal(eng::Vector2 newTilePos);
+  void SelectSandworm(eng::Vector2 newTilePos);
+  void SelectTunnel(eng::Vector2 newTilePos);
+  void SelectApe(eng::Vector2 newTilePos);
+  void SelectPlantTrap(eng::Vector2 newTilePos);
+  void SelectVine(eng::Vector2 newTilePos);
+  void SelectPlatformEdge(eng::Vector2 newTilePos);
+  void SelectSpaceCat(eng::Vector2 newTilePos);
+  void SelectElectricity(eng::Vector2 newTilePos);
+  void SelectSwitch(eng::Vector2 newTilePos);
+  void SelectComputer(eng::Vector2 newTilePos);
+  void SelectTransporter(eng::Vector2 newTilePos);
+
+  // Opening the edit panels.
+  void ShowLavaFlowEditPanel();
+  void ShowGlommerEditPanel();
+  void UpdateGlommerCollider();
+  void ShowSandwormEditPanel();
+  void ShowTunnelEditPanel();
+  void ShowApeEditPanel();
+  void ShowPlantTrapEditPanel();
+  void ShowVineEditPanel();
+  void ShowPlatformEdgeEditPanel();
+  void ShowSpaceCatEditPanel();
+  void ShowElectricityPanel();
+  void ShowSwitchesPanel();
+  void ShowComputerPanel();
+  void ShowTransporterEditPanel();
 
   // Slot labels and clearing.
   void RefreshLoadAndSaveMenus();
@@ -146,6 +198,11 @@ class LevelEditor : public eng::Component {
   std::string Apply(const level_text::LevelData& level);
   void ShowDataMessage(const std::string& text, float seconds);
   static bool Shift();
+  enum class NodeKind { PlatformEdge, Transporter };
+  void SelectSlot(std::vector<eng::ObjectRef>& slots, int& selected, const eng::ObjectRef& panel, eng::Vector3 at,
+                  TileTypes kind);
+  void SelectGroupMember(TileTypes kind, eng::Vector2 newTilePos);
+  void SelectPathNode(NodeKind kind, eng::Vector2 newTilePos);
   static bool Control();
 };
 

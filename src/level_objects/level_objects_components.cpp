@@ -1,6 +1,7 @@
 #include "level_objects/level_objects_components.h"
 
 #include "level_objects/ai_generate_rewards.h"
+#include "level_objects/bonus_room.h"
 #include "level_objects/breakable_block.h"
 #include "level_objects/collect_reward_item.h"
 #include "level_objects/electricity.h"
@@ -53,6 +54,8 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<SpaceDoorCloser>();
   eng::RegisterComponent<ComputerSwitch>();
   eng::RegisterComponent<ComputerCountdown>();
+  eng::RegisterComponent<BonusRoom>();
+  eng::RegisterComponent<BonusRoomBackgroundController>();
 }
 
 }  // namespace fk

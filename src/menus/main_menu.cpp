@@ -96,7 +96,31 @@ void MainMenu::Describe(eng::ClassBuilder<MainMenu>& c) {
       .Field("continueGameMenuGroup", &MainMenu::continueGameMenuGroup)
       .Field("continueGameObjects", &MainMenu::continueGameObjects)
       .Field("continueGameHighlights", &MainMenu::continueGameHighlights)
+      .Field("customizeLeftButton", &MainMenu::customizeLeftButton)
+      .Field("customizeRightButton", &MainMenu::customizeRightButton)
       .Field("customizationGroup", &MainMenu::customizationGroup)
+      .Field("outfitNameText", &MainMenu::outfitNameText)
+      .Field("colorText", &MainMenu::colorText)
+      .Field("selectOutfitText", &MainMenu::selectOutfitText)
+      .Field("customizationObjects", &MainMenu::customizationObjects)
+      .Field("customizationHighlights", &MainMenu::customizationHighlights)
+      .Field("topMounts", &MainMenu::topMounts)
+      .Field("midMounts", &MainMenu::midMounts)
+      .Field("bottomMounts", &MainMenu::bottomMounts)
+      .Field("playerGroup", &MainMenu::playerGroup)
+      .Field("customizeChoicesTextGroup", &MainMenu::customizeChoicesTextGroup)
+      .Field("customizeColorGroup", &MainMenu::customizeColorGroup)
+      .Field("baseballCap", &MainMenu::baseballCap)
+      .Field("cowboyHat", &MainMenu::cowboyHat)
+      .Field("hairBow", &MainMenu::hairBow)
+      .Field("punkHair", &MainMenu::punkHair)
+      .Field("tennisHeadband", &MainMenu::tennisHeadband)
+      .Field("wizardHat", &MainMenu::wizardHat)
+      .Field("colorSelectHighlights", &MainMenu::colorSelectHighlights)
+      .Field("redColorValueText", &MainMenu::redColorValueText)
+      .Field("greenColorValueText", &MainMenu::greenColorValueText)
+      .Field("blueColorValueText", &MainMenu::blueColorValueText)
+      .Field("lockedButtonAnim", &MainMenu::lockedButtonAnim)
       .Field("optionsMenuGroup", &MainMenu::optionsMenuGroup)
       .Field("optionsObjects", &MainMenu::optionsObjects)
       .Field("optionsHighlights", &MainMenu::optionsHighlights)
@@ -146,7 +170,20 @@ void MainMenu::Describe(eng::ClassBuilder<MainMenu>& c) {
       .Method("SetMusicOff", &MainMenu::SetMusicOff)
       .Method("SetMusicOn", &MainMenu::SetMusicOn)
       .Method("SetSubtitlesOff", &MainMenu::SetSubtitlesOff)
-      .Method("SetSubtitlesOn", &MainMenu::SetSubtitlesOn);
+      .Method("SetSubtitlesOn", &MainMenu::SetSubtitlesOn)
+      .Method("ButtonRightPressed", &MainMenu::ButtonRightPressed)
+      .Method("ButtonLeftPressed", &MainMenu::ButtonLeftPressed)
+      .Method("ButtonCustomizeColorPressed", &MainMenu::ButtonCustomizeColorPressed)
+      .Method("ChangeColorRequest", &MainMenu::ChangeColorRequest)
+      .Method("RedColorHigher", &MainMenu::RedColorHigher)
+      .Method("GreenColorHigher", &MainMenu::GreenColorHigher)
+      .Method("BlueColorHigher", &MainMenu::BlueColorHigher)
+      .Method("RedColorLower", &MainMenu::RedColorLower)
+      .Method("GreenColorLower", &MainMenu::GreenColorLower)
+      .Method("BlueColorLower", &MainMenu::BlueColorLower)
+      .Method("SelectOutfit", &MainMenu::SelectOutfit)
+      .Method("AcceptColorChanges", &MainMenu::AcceptColorChanges)
+      .Method("CancelColorChanges", &MainMenu::CancelColorChanges);
 }
 
 void MainMenu::OnCreate() {
@@ -296,6 +333,7 @@ void MainMenu::Step(int by) {
       NewSelectionSound();
       Send(controlsScript, by > 0 ? kMoveSelectionDown : kMoveSelectionUp);
       break;
+    case MenuModes::Customize: CustomizeInput(0, by); break;
     default: break;
   }
 }
@@ -311,6 +349,7 @@ void MainMenu::RightAction() {
       NewSelectionSound();
       break;
     case MenuModes::Controls: Send(controlsScript, kMoveSelectionRight); break;
+    case MenuModes::Customize: CustomizeInput(1, 0); break;
     default: break;
   }
 }
@@ -326,6 +365,7 @@ void MainMenu::LeftAction() {
       SwitchAudioRow();
       break;
     case MenuModes::Controls: Send(controlsScript, kMoveSelectionLeft); break;
+    case MenuModes::Customize: CustomizeInput(-1, 0); break;
     default: break;
   }
 }
@@ -389,7 +429,7 @@ void MainMenu::MakeSelection() {
         case 0:
           playGameSelection = 0;
           return OpenPage(playGameMenuGroup.Get(), mainMenuGroup.Get(), kPlayPage, MenuModes::Play);
-        case 1: return OpenPage(customizationGroup.Get(), mainMenuGroup.Get(), -1, MenuModes::Customize);
+        case 1: return EnterCustomize();
         case 2: return OpenPage(missionStatusObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Missions);
         case 3: return OpenPage(leaderboardsObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Leaderboards);
         case 4:
@@ -457,6 +497,7 @@ void MainMenu::MakeSelection() {
     case MenuModes::Credits:
       SetActive(creditsMenuGroup, false);
       return EnterOptions();
+    case MenuModes::Customize: return CustomizeSelect();
     default: return;
   }
 }

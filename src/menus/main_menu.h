@@ -12,9 +12,11 @@
 #include "menus/music_on_off.h"
 #include "menus/sound_on_off.h"
 #include "platform/audio/audio_source.h"
+#include "platform/hud/hud_scale_tween.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "player/controllers.h"
 
 namespace fk {
@@ -41,7 +43,22 @@ class MainMenu : public eng::Component {
   int continueGameSelection = 0;
   eng::ObjectRef continueGameMenuGroup;
   std::vector<eng::ObjectRef> continueGameObjects, continueGameHighlights;
+  // The outfit page.
+  int customizationSelection = 0;  // 0 look, 1 colour, 2 select, 3 return
+  int selectedOutfit = 0;
+  bool canChangeColor = false;
+  eng::ObjectRef customizeLeftButton, customizeRightButton;
   eng::ObjectRef customizationGroup;
+  eng::Ref<eng::HudLabel> outfitNameText, colorText, selectOutfitText;
+  std::vector<eng::ObjectRef> customizationObjects, customizationHighlights;
+  std::vector<eng::ObjectRef> topMounts, midMounts, bottomMounts;
+  eng::ObjectRef playerGroup, customizeChoicesTextGroup, customizeColorGroup;
+  eng::Ref<eng::SpriteRenderer> baseballCap, cowboyHat, hairBow, punkHair, tennisHeadband, wizardHat;
+  int colorCustomizationSelection = 0;  // 0 red, 1 green, 2 blue, 3 accept, 4 cancel
+  std::vector<eng::ObjectRef> colorSelectHighlights;
+  eng::Ref<eng::HudLabel> redColorValueText, greenColorValueText, blueColorValueText;
+  eng::Vector3 currentOutfitColor;
+  eng::Ref<eng::HudScaleTween> lockedButtonAnim;
   int optionsSelection = 1;
   eng::ObjectRef optionsMenuGroup;
   std::vector<eng::ObjectRef> optionsObjects, optionsHighlights;
@@ -92,6 +109,21 @@ class MainMenu : public eng::Component {
   void SetSubtitlesOff();
   void SetSubtitlesOn();
 
+  // The outfit page's touch controls.
+  void ButtonRightPressed();
+  void ButtonLeftPressed();
+  void ButtonCustomizeColorPressed();
+  void ChangeColorRequest();
+  void RedColorHigher();
+  void GreenColorHigher();
+  void BlueColorHigher();
+  void RedColorLower();
+  void GreenColorLower();
+  void BlueColorLower();
+  void SelectOutfit();
+  void AcceptColorChanges();
+  void CancelColorChanges();
+
   // Others' calls.
   bool Joystick(int theInput) const;
   void LoadControllerSettings();
@@ -117,6 +149,20 @@ class MainMenu : public eng::Component {
   void RightAction();
   void LeftAction();
   void EnterOptions();
+  // The outfit page (main_menu_customize.cpp).
+  void EnterCustomize();
+  void CustomizeInput(int right, int down);
+  void CustomizeSelect();
+  void RefreshCustomizeMenu(bool firstDisplay);
+  void RefreshCustomizeColorMenu();
+  void RefreshColorTextValues();
+  void RefreshOutfitColors();
+  void SaveOutfitColors();
+  void FlashLockedButton() {}
+  bool IsLocked(int look) const;
+  void StepLook(int by);
+  float& Channel(int row);
+  eng::SpriteRenderer* LookSprite(int look) const;
   void ShowMainMenuInfoHighlight();
   void HideMainMenuInfoHighlight();
   void NewSelectionSound();

@@ -23,6 +23,9 @@
 #include "menus/leaderboards.h"
 #include "menus/main_menu.h"
 #include "menus/main_menu_flashing_buttons.h"
+#include "menus/main_menu_level_manager.h"
+#include "menus/main_menu_load_scene.h"
+#include "menus/main_menu_play_button.h"
 #include "menus/missions.h"
 #include "menus/monitor_input.h"
 #include "menus/music_on_off.h"
@@ -32,8 +35,11 @@
 #include "menus/progress_menu.h"
 #include "menus/progress_menu_player_jump.h"
 #include "menus/quality_controller.h"
+#include "menus/quit_game.h"
 #include "menus/score_review_controller.h"
 #include "menus/screen_resolution.h"
+#include "menus/shortcut_launcher.h"
+#include "menus/shortcut_temp.h"
 #include "menus/show_mission_info.h"
 #include "menus/sound_on_off.h"
 #include "menus/temp_back_to_mm.h"
@@ -95,5 +101,12 @@ void RegisterMenusComponents() {
   eng::RegisterComponent<StoredVariablesXbox>();
   eng::RegisterComponent<TestXBoxPrefsSetup>();
   eng::RegisterComponent<DemoCompleted>();
+  // The walk-in menu level and its developer shortcut.
+  eng::RegisterComponent<MainMenuLevelManager>();
+  eng::RegisterComponent<MainMenuPlayButton>();
+  eng::RegisterComponent<QuitGame>();
+  eng::RegisterComponent<MainMenuLoadScene>();
+  eng::RegisterComponent<ShortcutTemp>();
+  eng::RegisterComponent<ShortcutLauncher>();
 }
 }  // namespace fk

@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/tween/tween.h"
+#include "player/outfit_catalogue.h"
 
 namespace fk {
 
@@ -17,40 +18,21 @@ constexpr float kPopFromScaleX = 0.01f;
 constexpr float kCyclePopFromScaleX = 0.001f;
 constexpr float kCycleSeconds = 2.0f;
 constexpr int kKeptScale = 0;
-constexpr int kNoPiece = -1;
 constexpr int kLookCount = 20;
 
-enum class Tint { None, BaseballCap, HairBow, PunkHair, CowboyHat, TennisHeadband, WizardHat };
-
+// Mission N's reward is look N; its line and preview scale (kKeptScale: the figure keeps the last).
 struct Reward {
-  int top, mid, bottom;
   const char* line;
-  int scale;  // kKeptScale: the figure keeps the last scale
-  Tint tint;
+  int scale;
 };
-
-// Look N (mission N's reward), N = 1 .. 20.
 constexpr std::array<Reward, kLookCount> kRewards{{
-    {0, kNoPiece, kNoPiece, "REWARD: BASEBALL CAP!", kKeptScale, Tint::BaseballCap},
-    {1, kNoPiece, kNoPiece, "REWARD: HAIR BOW!", 274, Tint::HairBow},
-    {2, kNoPiece, kNoPiece, "REWARD: CENTURION OUTFIT!", 163, Tint::None},
-    {3, kNoPiece, 0, "REWARD: GENERAL OUTFIT!", 203, Tint::None},
-    {4, 0, kNoPiece, "REWARD: CAT OUTFIT!", kKeptScale, Tint::None},
-    {5, kNoPiece, kNoPiece, "REWARD: DEER ANTLERS!", 180, Tint::None},
-    {6, kNoPiece, kNoPiece, "REWARD: SANTA HAT!", 228, Tint::None},
-    {7, 1, kNoPiece, "REWARD: PANDA OUTFIT!", 274, Tint::None},
-    {8, 2, kNoPiece, "REWARD: PUNK OUTFIT!", 185, Tint::PunkHair},
-    {9, 3, kNoPiece, "REWARD: PIG OUTFIT!", kKeptScale, Tint::None},
-    {10, kNoPiece, kNoPiece, "REWARD: COWBOY HAT!", 225, Tint::CowboyHat},
-    {11, kNoPiece, 1, "REWARD: TENNIS PLAYER!", 294, Tint::TennisHeadband},
-    {12, 4, kNoPiece, "REWARD: DOG OUTFIT!", 207, Tint::None},
-    {13, kNoPiece, 2, "REWARD: WIZARD OUTFIT!", 167, Tint::WizardHat},
-    {14, 5, kNoPiece, "REWARD: QUEEN OUTFIT!", 242, Tint::None},
-    {15, kNoPiece, kNoPiece, "REWARD: VIKING HELMET!", 223, Tint::None},
-    {16, 6, 3, "REWARD: PIRATE OUTFIT!", 218, Tint::None},
-    {17, kNoPiece, 4, "REWARD: SCIENTIST OUTFIT!", kKeptScale, Tint::None},
-    {18, 7, kNoPiece, "REWARD: CLOWN OUTFIT!", 232, Tint::None},
-    {19, kNoPiece, 5, "REWARD: EXPLORER OUTFIT!", 208, Tint::None},
+    {"REWARD: BASEBALL CAP!", kKeptScale}, {"REWARD: HAIR BOW!", 274},     {"REWARD: CENTURION OUTFIT!", 163},
+    {"REWARD: GENERAL OUTFIT!", 203},     {"REWARD: CAT OUTFIT!", kKeptScale}, {"REWARD: DEER ANTLERS!", 180},
+    {"REWARD: SANTA HAT!", 228},          {"REWARD: PANDA OUTFIT!", 274},  {"REWARD: PUNK OUTFIT!", 185},
+    {"REWARD: PIG OUTFIT!", kKeptScale},  {"REWARD: COWBOY HAT!", 225},    {"REWARD: TENNIS PLAYER!", 294},
+    {"REWARD: DOG OUTFIT!", 207},         {"REWARD: WIZARD OUTFIT!", 167}, {"REWARD: QUEEN OUTFIT!", 242},
+    {"REWARD: VIKING HELMET!", 223},      {"REWARD: PIRATE OUTFIT!", 218}, {"REWARD: SCIENTIST OUTFIT!", kKeptScale},
+    {"REWARD: CLOWN OUTFIT!", 232},       {"REWARD: EXPLORER OUTFIT!", 208},
 }};
 
 void Show(const std::vector<eng::ObjectRef>& pieces, int index) {
@@ -128,24 +110,17 @@ void ShowMissionInfo::HideAllPieces() {
 const char* ShowMissionInfo::DressLook(int look) {
   if (look < 1 || look > kLookCount) return nullptr;
   const Reward& r = kRewards[static_cast<size_t>(look - 1)];
+  const OutfitLook& pieces = OutfitOf(look);
   if (r.scale != kKeptScale) scaleSize = r.scale;
-  Show(topMounts, r.top);
-  Show(midMounts, r.mid);
-  Show(bottomMounts, r.bottom);
-  const eng::Ref<eng::SpriteRenderer>* sprite = nullptr;
-  const keys::Vector3Key* colourKey = nullptr;
-  switch (r.tint) {
-    case Tint::None: break;
-    case Tint::BaseballCap: sprite = &baseballCap, colourKey = &keys::kBaseballCap; break;
-    case Tint::HairBow: sprite = &hairBow, colourKey = &keys::kHairBow; break;
-    case Tint::PunkHair: sprite = &punkHair, colourKey = &keys::kPunkHair; break;
-    case Tint::CowboyHat: sprite = &cowboyHat, colourKey = &keys::kCowboyHat; break;
-    case Tint::TennisHeadband: sprite = &tennisHeadband, colourKey = &keys::kTennisHeadband; break;
-    case Tint::WizardHat: sprite = &wizardHat, colourKey = &keys::kWizardHat; break;
-  }
-  if (sprite != nullptr) {
-    if (eng::SpriteRenderer* s = sprite->Get()) {
-      const eng::Vector3 rgb = Read(*colourKey);
+  Show(topMounts, pieces.top);
+  Show(midMounts, pieces.middle);
+  Show(bottomMounts, pieces.bottom);
+  // In the catalogue's order of tinted sprites.
+  const eng::Ref<eng::SpriteRenderer>* sprites[] = {&baseballCap, &hairBow, &punkHair,
+                                                    &cowboyHat, &tennisHeadband, &wizardHat};
+  if (pieces.colour != nullptr && pieces.tinted >= 0 && pieces.tinted < 6) {
+    if (eng::SpriteRenderer* s = sprites[pieces.tinted]->Get()) {
+      const eng::Vector3 rgb = Read(*pieces.colour);
       s->SetColor({rgb.x, rgb.y, rgb.z, 1});
     }
   }

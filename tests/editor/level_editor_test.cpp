@@ -192,3 +192,95 @@ TEST(AccessCode, OnlyTheConfiguredCodeOpensTheEditor) {
 
 }  // namespace
 }  // namespace fk
+
+namespace fk {
+namespace {
+
+class ObjectPlacementTest : public LevelEditorTest {
+ protected:
+  eng::SceneObject* Template(const char* name) {
+    eng::SceneObject* t = world.engine.CreateObject(name);
+    t->SetActive(false);
+    return t;
+  }
+  eng::SceneObject* Group(const char* name) { return world.engine.CreateObject(name); }
+};
+
+TEST_F(ObjectPlacementTest, SlotToolsPlaceAtTheAnchorUpToTheirLimit) {
+  editor->lavaSpoutPrefab = Template("spout");
+  editor->lavaSpoutPrefabCanyon = Template("canyonSpout");
+  editor->lavaFlowGroup.assign(5, eng::ObjectRef());
+  for (int i = 0; i < 5; ++i) editor->SelectLavaFlow({static_cast<float>(i), 5});
+  EXPECT_EQ(editor->lavaFlowGroup[0].Get()->GetTransform().LocalPosition(), eng::Vector3(1, 10, 0));
+  EXPECT_EQ(editor->lavaFlowGroup[4].Get()->GetTransform().LocalPosition(), eng::Vector3(9, 10, 0));
+  EXPECT_EQ(editor->selectedLavaFlow, 4);
+  editor->SelectLavaFlow({2, 5});
+  EXPECT_EQ(editor->selectedLavaFlow, 2);
+  editor->SelectLavaFlow({3, 5});
+  EXPECT_EQ(editor->selectedLavaFlow, 3);
+  editor->SelectLavaFlow({9, 9});  // a sixth: nothing placed
+  EXPECT_EQ(editor->selectedLavaFlow, 3);
+
+  editor->portalPrefab = Template("portal");
+  editor->AddPortal({3, 5});
+  editor->AddPortal({3, 5});  // a cell holds one portal
+  editor->AddPortal({4, 5});
+  EXPECT_EQ(editor->portals[2].Get()->GetTransform().Position(), eng::Vector3(7, 11, 0));
+  EXPECT_EQ(editor->portals[1].Get()->GetTransform().Position(), eng::Vector3(9, 11, 0));
+  EXPECT_EQ(editor->portals[0].Get(), nullptr);
+
+  editor->SelectQTC({3, 5});
+  EXPECT_EQ(editor->qtcGroup[0].Get()->GetTransform().LocalPosition(), eng::Vector3(7, 11, 0));
+  editor->SelectQTC({3, 5});  // a press on a can does nothing
+  EXPECT_EQ(editor->qtcGroup[1].Get(), nullptr);
+}
+
+TEST_F(ObjectPlacementTest, GroupToolsHitTheirBoxAndBlockWhileTheirPanelIsOpen) {
+  editor->plantTrapPrefab = Template("trap");
+  eng::SceneObject* traps = Group("traps");
+  editor->plantTrapGroup = traps;
+  eng::SceneObject* panel = Group("trapPanel");
+  panel->SetActive(false);
+  editor->plantTrapPanel = panel;
+  editor->SelectPlantTrap({3, 5});
+  ASSERT_EQ(traps->ChildCount(), 1);
+  EXPECT_EQ(traps->Child(0)->GetTransform().LocalPosition(), eng::Vector3(7, 10, 0));
+  EXPECT_TRUE(panel->ActiveSelf());
+  editor->SelectPlantTrap({9, 9});  // the panel is open
+  EXPECT_EQ(traps->ChildCount(), 1);
+  for (const eng::Vector2 hit : {eng::Vector2(2, 4), eng::Vector2(4, 6), eng::Vector2(3, 5)}) {
+    panel->SetActive(false);
+    editor->SelectPlantTrap(hit);
+    EXPECT_EQ(traps->ChildCount(), 1) << hit.x << "," << hit.y;
+  }
+  panel->SetActive(false);
+  editor->SelectPlantTrap({5, 5});  // beyond the box: a second trap
+  EXPECT_EQ(traps->ChildCount(), 2);
+  editor->currentPlantTrap = eng::ObjectRef();
+  panel->SetActive(false);
+  editor->SelectPlantTrap({3, 4});
+  EXPECT_EQ(editor->currentPlantTrap.Get(), traps->Child(0));
+
+  editor->switchPrefab = Template("switch");
+  eng::SceneObject* switches = Group("switches");
+  editor->switchGroup = switches;
+  editor->SelectSwitch({3, 5});
+  editor->SelectSwitch({3, 7});  // the same switch
+  editor->SelectSwitch({4, 5});  // another column: a new one
+  ASSERT_EQ(switches->ChildCount(), 2);
+  EXPECT_EQ(switches->Child(0)->GetTransform().LocalPosition(), eng::Vector3(7, 9, 0));
+}
+
+TEST_F(ObjectPlacementTest, TheLevelHoldsOneApe) {
+  editor->apePrefab = Template("ape");
+  eng::SceneObject* apes = Group("apes");
+  editor->apeGroup = apes;
+  editor->SelectApe({3, 5});
+  editor->SelectApe({10, 10});
+  EXPECT_EQ(apes->ChildCount(), 1);
+  EXPECT_EQ(apes->Child(0)->GetTransform().LocalPosition(), eng::Vector3(7, 10, 0));
+  EXPECT_EQ(editor->currentApe.Get(), apes->Child(0));
+}
+
+}  // namespace
+}  // namespace fk

@@ -11,6 +11,7 @@
 #include "menus/sound_on_off.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "player/customize_controls.h"
 
 namespace {
 
@@ -241,6 +242,23 @@ TEST_F(TitleOptions, TheControlsScreenGetsTheGamepadAndReturnsToTheOptions) {
   menu->ReturnFromCustomizeControls();
   EXPECT_EQ(menu->menuMode, Mode::Options);
   EXPECT_TRUE(Active("optionsMenuGroup"));
+}
+
+TEST_F(TitleOptions, TheScenesControlsScreenTakesTheCursorAndReturnsToTheOptions) {
+  Open();
+  OpenOptions();
+  Jump();  // Controls
+  auto* controls = world.Get<fk::CustomizeControls>("controlsScreen");
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(menu->menuMode, Mode::Controls);
+  const int row = controls->currentPosition.y;
+  Down();
+  EXPECT_EQ(controls->currentPosition.y, row + 1);
+  controls->ReturnToMainMenu();
+  world.engine.RunFrame();
+  EXPECT_EQ(menu->menuMode, Mode::Options);
+  EXPECT_TRUE(Active("optionsMenuGroup"));
+  EXPECT_FALSE(Active("controlsScreen"));
 }
 
 TEST(SoundSwitches, ScenesStartSilentWhenTheStoreSaysOff) {

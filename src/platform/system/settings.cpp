@@ -208,6 +208,18 @@ struct SettingFields {
            return {};
          },
          [](const Settings& s) { return std::string(s.fullScreen_ ? "true" : "false"); }},
+        {"developer_shortcuts", false,
+         [](Settings& s, std::string_view v) -> std::string {
+           if (v == "true") {
+             s.developerShortcuts_ = true;
+           } else if (v == "false") {
+             s.developerShortcuts_ = false;
+           } else {
+             return Quote(v) + " is neither true nor false";
+           }
+           return {};
+         },
+         [](const Settings& s) { return std::string(s.developerShortcuts_ ? "true" : "false"); }},
     };
     return fields;
   }

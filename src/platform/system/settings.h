@@ -19,6 +19,8 @@
 //   window_width = 1280
 //   window_height = 720
 //   full_screen = false
+//   # developer builds only: the walk-in menu level's level shortcut
+//   developer_shortcuts = false
 //
 // Environment overrides: FK_ and the name in capitals (FK_WEB_HOST, FK_ACCESS_CODE, ...).
 //
@@ -86,6 +88,7 @@ class Settings {
   int WindowWidth() const { return windowWidth_; }
   int WindowHeight() const { return windowHeight_; }
   bool FullScreen() const { return fullScreen_; }
+  bool DeveloperShortcuts() const { return developerShortcuts_; }
 
   // The web pages the game may open: the set link settings (the store page).
   std::vector<std::string> Links() const;
@@ -106,6 +109,7 @@ class Settings {
   int windowWidth_ = 1280;
   int windowHeight_ = 720;
   bool fullScreen_ = false;
+  bool developerShortcuts_ = false;
 };
 
 }  // namespace eng
