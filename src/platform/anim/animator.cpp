@@ -30,7 +30,23 @@ std::string Animator::Who() const {
   return "animator of \"" + Object().GetName() + "\" (controller \"" + controller.name + "\")";
 }
 
-void Animator::OnCreate() { Reset(); }
+void Animator::OnCreate() {
+  if (!playedBeforeCreate_) Reset();
+  playedBeforeCreate_ = false;
+  created_ = true;
+}
+
+void Animator::Ready() {
+  const AnimatorControllerData* data = controller.data.get();
+  if (data == nullptr) return;
+  if (!created_ && !playedBeforeCreate_) {
+    // A copy carries its source's state; it starts fresh, as creation would start it.
+    Reset();
+    playedBeforeCreate_ = true;
+  } else if (layers_.size() != data->layers.size() || params_.size() != data->parameters.size()) {
+    Reset();
+  }
+}
 
 void Animator::OnLateFrame() { Advance(Engine::Current().DeltaTime()); }
 
@@ -109,6 +125,7 @@ void Animator::StartFade(int layer, int state, double seconds, double normalized
 }
 
 void Animator::Play(std::string_view state, int layer, std::optional<float> normalizedTime) {
+  Ready();
   int index = -1;
   const int l = ResolveLayer(state, layer, index);
   if (l < 0) return;
@@ -119,6 +136,7 @@ void Animator::Play(std::string_view state, int layer, std::optional<float> norm
 }
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTime) {
+  Ready();
   int index = -1;
   const int l = ResolveLayer(state, layer, index);
   if (l < 0) return;
@@ -130,6 +148,7 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
 }
 
 void Animator::CrossFadeSeconds(std::string_view state, float seconds, int layer, float normalizedTime) {
+  Ready();
   int index = -1;
   const int l = ResolveLayer(state, layer, index);
   if (l < 0) return;
@@ -149,6 +168,10 @@ const AnimParameter* Animator::Param(std::string_view name, AnimParamType type, 
     return nullptr;
   }
   const AnimParameter& p = data->parameters[static_cast<size_t>(index)];
+  if (static_cast<size_t>(index) >= params_.size()) {
+    index = -1;
+    return nullptr;
+  }
   if (p.type != type) {
     Log::Error(Who() + ": parameter \"" + std::string(name) + "\" has another type");
     return nullptr;
@@ -157,22 +180,27 @@ const AnimParameter* Animator::Param(std::string_view name, AnimParamType type, 
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
+  Ready();
   int i = -1;
   if (Param(name, AnimParamType::Float, i)) params_[static_cast<size_t>(i)].f = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
+  Ready();
   int i = -1;
   if (Param(name, AnimParamType::Int, i)) params_[static_cast<size_t>(i)].i = value;
 }
 void Animator::SetBool(std::string_view name, bool value) {
+  Ready();
   int i = -1;
   if (Param(name, AnimParamType::Bool, i)) params_[static_cast<size_t>(i)].b = value;
 }
 void Animator::SetTrigger(std::string_view name) {
+  Ready();
   int i = -1;
   if (Param(name, AnimParamType::Trigger, i)) params_[static_cast<size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
+  Ready();
   int i = -1;
   if (Param(name, AnimParamType::Trigger, i)) params_[static_cast<size_t>(i)].b = false;
 }
@@ -192,6 +220,7 @@ bool Animator::GetBool(std::string_view name) const {
 // ---- layers and queries --------------------------------------------------------------------
 
 void Animator::SetLayerWeight(int layer, float weight) {
+  Ready();
   if (layer < 0 || layer >= LayerCount()) {
     Log::Error(Who() + ": no layer " + std::to_string(layer));
     return;
@@ -261,6 +290,7 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 }
 
 void Animator::Advance(double seconds) {
+  Ready();
   if (stopped_ || controller.data == nullptr || !(seconds >= 0)) return;
   for (int l = 0; l < LayerCount(); ++l) {
     AdvanceLayer(l, seconds);

@@ -89,6 +89,9 @@ class Animator : public Component {
   };
 
   void Reset();
+  // Sets the run-time state up from the controller if that has not happened yet: a sibling's
+  // creation may play or set parameters before this animator's own creation step.
+  void Ready();
   int ResolveLayer(std::string_view state, int layer, int& stateIndex) const;
   void Enter(int layer, int state, double normalizedTime);
   void StartFade(int layer, int state, double seconds, double normalizedTime);
@@ -101,6 +104,8 @@ class Animator : public Component {
   std::vector<LayerRun> layers_;
   std::vector<ParamValue> params_;
   bool stopped_ = false;
+  bool playedBeforeCreate_ = false;  // set up by Ready() before OnCreate; creation keeps that state
+  bool created_ = false;
   std::vector<const AnimEvent*> pending_;  // scratch for one layer's events
 };
 

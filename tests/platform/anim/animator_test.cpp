@@ -238,3 +238,26 @@ TEST(AnimatorFiles, BadDataFailsWithAMessageNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plays its sibling animator from its own creation step, which runs before the animator's.
+class EarlyPlayer : public eng::Component {
+  FK_COMPONENT(EarlyPlayer)
+ public:
+  void OnCreate() override {
+    if (auto* a = GetComponent<eng::Animator>()) a->Play("idle");
+  }
+};
+void EarlyPlayer::Describe(eng::ClassBuilder<EarlyPlayer>&) {}
+
+TEST_F(Animators, PlayingBeforeTheAnimatorsOwnCreationIsKept) {
+  eng::RegisterComponent<EarlyPlayer>();
+  eng::SceneObject* templ = engine.CreateTemplateObject("early");
+  templ->AddComponent<EarlyPlayer>();
+  templ->AddComponent<eng::Animator>()->SetController("walker");
+  eng::SceneObject* copy = engine.Instantiate(templ);
+  EXPECT_EQ(copy->GetComponent<eng::Animator>()->CurrentState(0), "idle");
+}
+
+}  // namespace
