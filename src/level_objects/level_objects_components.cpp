@@ -1,6 +1,8 @@
 #include "level_objects/level_objects_components.h"
 
 #include "level_objects/ai_generate_rewards.h"
+#include "level_objects/ambient_decorations.h"
+#include "level_objects/burst_effects.h"
 #include "level_objects/bonus_room.h"
 #include "level_objects/breakable_block.h"
 #include "level_objects/collect_reward_item.h"
@@ -56,6 +58,27 @@ void RegisterLevelObjectsComponents() {
   eng::RegisterComponent<ComputerCountdown>();
   eng::RegisterComponent<BonusRoom>();
   eng::RegisterComponent<BonusRoomBackgroundController>();
+  eng::RegisterComponent<StartText>();
+  eng::RegisterComponent<TextFlyIn>();
+  eng::RegisterComponent<ParticlePlayer>();
+  eng::RegisterComponent<BeamOutController>();
+  eng::RegisterComponent<BeamUpLight>();
+  eng::RegisterComponent<DamageSmoke>();
+  eng::RegisterComponent<DeathSmoke>();
+  eng::RegisterComponent<JungleAnimalsBG>();
+  eng::RegisterComponent<LightFlicker>();
+  eng::RegisterComponent<FlickerLight>();
+  eng::RegisterComponent<BackgroundFlicker>();
+  eng::RegisterComponent<TreeMover>();
+  eng::RegisterComponent<TurnObject>();
+  eng::RegisterComponent<RedLightSpinner>();
+  eng::RegisterComponent<RotateY>();
+  eng::RegisterComponent<Rotator>();
+  eng::RegisterComponent<ScaleObject>();
+  eng::RegisterComponent<ShadowFollow>();
+  eng::RegisterComponent<Merchant>();
+  eng::RegisterComponent<ObjectToggle>();
+  eng::RegisterComponent<Brick>();
 }
 
 }  // namespace fk
