@@ -12,6 +12,7 @@ constexpr float kFlickerMinValue = 0.75f;
 }  // namespace
 
 eng::Color FromHsv(float h, float s, float v) {
+  h -= std::floor(h);  // hue wraps
   const float sector = h * 6.0f;
   const int i = static_cast<int>(std::floor(sector)) % 6;
   const float f = sector - std::floor(sector);

@@ -7,7 +7,7 @@
 
 namespace fk {
 
-// Hue, saturation and value in [0, 1] to an opaque colour.
+// Hue (wrapping), saturation and value in [0, 1] to an opaque colour.
 eng::Color FromHsv(float h, float s, float v);
 
 // The next flicker colour, drawn from the engine's random generator (saturation, then value).

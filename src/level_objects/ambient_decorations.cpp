@@ -2,27 +2,12 @@
 
 #include <cmath>
 
+#include "common/flicker_colour.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_system.h"
 
 namespace fk {
-
-eng::Color ColorFromHsv(float h, float s, float v) {
-  h = h - std::floor(h);
-  const float f = h * 6;
-  const int sector = static_cast<int>(f) % 6;
-  const float frac = f - std::floor(f);
-  const float p = v * (1 - s), q = v * (1 - s * frac), t = v * (1 - s * (1 - frac));
-  switch (sector) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
-  }
-}
 
 void JungleAnimalsBG::Describe(eng::ClassBuilder<JungleAnimalsBG>& c) {
   c.Field("bgAnimals", &JungleAnimalsBG::bgAnimals).Field("myAudio", &JungleAnimalsBG::myAudio);
@@ -66,7 +51,7 @@ void LightFlicker::OnFrame() {
   }
   if (auto* r = bgColor.Get())
     r->GetMaterial().SetColor(
-        ColorFromHsv(bgHue, (playerCurrentFlickerValue - 0.85f) * 0.5f, playerCurrentFlickerValue));
+        FromHsv(bgHue, (playerCurrentFlickerValue - 0.85f) * 0.5f, playerCurrentFlickerValue));
 }
 
 namespace {
@@ -84,7 +69,7 @@ void FlickerLight::OnStart() { StartRoutine(Flicker()); }
 eng::Routine FlickerLight::Flicker() {
   eng::Color from = tilemapColor.Get() ? tilemapColor.Get()->GetColor() : eng::Color::White();
   for (;;) {
-    endColor = ColorFromHsv(0.1f, eng::Random::Range(0.0f, 0.5f), eng::Random::Range(0.75f, 1.0f));
+    endColor = NextFlickerColour();
     const float duration = eng::Random::Range(0.5f, 1.0f);
     const float end = eng::Time::time() + duration;
     for (;;) {

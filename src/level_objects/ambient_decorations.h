@@ -15,9 +15,6 @@
 
 namespace fk {
 
-// h, s, v in 0..1 (h wraps) to an opaque colour.
-eng::Color ColorFromHsv(float h, float s, float v);
-
 class JungleAnimalsBG : public eng::Component {
   FK_COMPONENT(JungleAnimalsBG)
  public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/flicker_colour.h"
+
 #include "level_objects/ambient_decorations.h"
 #include "level_objects/burst_effects.h"
 #include "level_objects/level_scene.h"
@@ -87,7 +89,7 @@ TEST(LightFlicker, ZeroSpeedFreezesAndAMoveRedrawsTheTargetOnPassing) {
   scene.Engine().RunFrames(5);
   EXPECT_FLOAT_EQ(flicker->playerCurrentFlickerValue, 0.9f);
   EXPECT_FLOAT_EQ(flicker->playerFlickerValue, 0.92f);
-  EXPECT_EQ(sprite->GetMaterial().GetColor(), fk::ColorFromHsv(0.111f, 0.025f, 0.9f));
+  EXPECT_EQ(sprite->GetMaterial().GetColor(), fk::FromHsv(0.111f, 0.025f, 0.9f));
 
   flicker->lerpSpeed = 1;  // 0.02 per frame: passes 0.92 on the first frame
   scene.Engine().RunFrames(1);
