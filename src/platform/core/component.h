@@ -241,6 +241,29 @@ ClassInfo& MakeClassInfo(const char* name) {
   return info;
 }
 
+// ---- component handles ----------------------------------------------------------------
+// Defined here, beside Component, so that every file that can name a component type also
+// sees these bodies: a handle used from a file that never includes scene_object.h must
+// still compile to an inline instantiation rather than an external call.
+
+template <class T>
+Ref<T>::Ref(const T* component) : ComponentRefBase(component ? component->Id() : SlotId{}) {}
+
+template <class T>
+T* Ref<T>::Get() const {
+  return dynamic_cast<T*>(ResolveComponent(id_));
+}
+
+template <class T>
+Ref<T> ArgTraits<Ref<T>>::From(const Arg& arg, bool& ok) {
+  if (const auto* ref = std::get_if<ComponentRefBase>(&arg)) {
+    Component* c = ref->GetBase();
+    if (c == nullptr || dynamic_cast<T*>(c) != nullptr) return Ref<T>(ref->Id());
+  }
+  ok = false;
+  return {};
+}
+
 // Registers a component class so that scene data can name it. Safe to call more than once.
 template <class T>
 void RegisterComponent() {
@@ -267,3 +290,8 @@ void RegisterComponent() {
   static void Describe(::eng::ClassBuilder<ClassName>& c);                                 \
                                                                                            \
  private:
+
+// Component's member templates (GetComponent<T> and the others) need SceneObject, whose
+// header needs Component: including it here means no file can see the declarations
+// without the definitions.
+#include "platform/core/scene_object.h"  // IWYU pragma: export

@@ -192,7 +192,7 @@ struct ArgTraits<Vector2> {
 template <class T>
 struct ArgTraits<Ref<T>> {
   static const char* TypeName() { return "component"; }
-  static Ref<T> From(const Arg& arg, bool& ok);  // defined in component_ref.h
+  static Ref<T> From(const Arg& arg, bool& ok);  // defined in component.h
 };
 
 }  // namespace eng

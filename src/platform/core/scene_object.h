@@ -144,24 +144,6 @@ class SceneObject {
 // ---- definitions that need SceneObject -------------------------------------------------
 
 template <class T>
-Ref<T>::Ref(const T* component) : ComponentRefBase(component ? component->Id() : SlotId{}) {}
-
-template <class T>
-T* Ref<T>::Get() const {
-  return dynamic_cast<T*>(ResolveComponent(id_));
-}
-
-template <class T>
-Ref<T> ArgTraits<Ref<T>>::From(const Arg& arg, bool& ok) {
-  if (const auto* ref = std::get_if<ComponentRefBase>(&arg)) {
-    Component* c = ref->GetBase();
-    if (c == nullptr || dynamic_cast<T*>(c) != nullptr) return Ref<T>(ref->Id());
-  }
-  ok = false;
-  return {};
-}
-
-template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
