@@ -1,6 +1,5 @@
 #include "app/game_app.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include <exception>
@@ -24,14 +23,28 @@
 #include "player/player_components.h"
 
 namespace fk {
-namespace {
 
-unsigned WallClockMillis() {
-  using namespace std::chrono;
-  return static_cast<unsigned>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
+eng::PlatformServices::Options GameSetup::ServicesFor(const std::filesystem::path& dataFolder, eng::Settings settings,
+                                                      bool headless) {
+  eng::PlatformServices::Options services{dataFolder, std::move(settings), nullptr};
+  // In a window the SDL runner brings its own sound; headless runs keep the headless one.
+  services.audioModule = headless;
+  return services;
 }
 
-}  // namespace
+GameSetup::GameSetup(eng::Engine& engine, const std::filesystem::path& dataFolder, eng::Settings settings,
+                     bool headless, std::optional<uint32_t> seed)
+    : platform_(engine, ServicesFor(dataFolder, std::move(settings), headless)) {
+  RegisterPlayComponents();
+  RegisterPlayerComponents();
+  RegisterMenusComponents();
+  RegisterLevelObjectsComponents();
+  RegisterEnemiesComponents();
+  RegisterEditorComponents();
+  // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
+  eng::Random::SetRunSeed(seed);
+  if (!seed) eng::Random::Seed(eng::Random::SceneSeed());
+}
 
 int RunGame(const Options& options) {
   eng::Log::SetQuiet(options.quiet);
@@ -50,18 +63,7 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "fuzzlet: %s\n", e.what());
     return 1;
   }
-  // In a window the SDL runner brings its own sound; headless runs keep the headless one.
-  eng::PlatformServices::Options services{dataFolder, *settings, nullptr};
-  services.audioModule = options.headless;
-  eng::PlatformServices platform(engine, std::move(services));
-  RegisterPlayComponents();
-  RegisterPlayerComponents();
-  RegisterMenusComponents();
-  RegisterLevelObjectsComponents();
-  RegisterEnemiesComponents();
-  RegisterEditorComponents();
-  // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
-  eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
+  GameSetup setup(engine, dataFolder, *settings, options.headless, options.seed);
 
   std::string scene = options.scene;
   if (scene.empty()) {

@@ -8,13 +8,11 @@ constexpr float kAxisThreshold = 0.25f;
 
 bool PadBindingFires(const GamepadTables* tables, int theInput) {
   if (tables == nullptr || theInput < 0 || theInput >= kBindingCount) return false;
-  const BindingInput* input = eng::Engine::Current().GetService<BindingInput>();
-  if (input == nullptr) return false;
   const size_t at = static_cast<size_t>(theInput);
   switch (tables->j_inputVal[at]) {
-    case -1: return input->GetAxis(tables->j_inputAxis[at]) < -kAxisThreshold;
-    case 1: return input->GetAxis(tables->j_inputAxis[at]) > kAxisThreshold;
-    case 0: return tables->j_input[at] != kNoKey && input->GetKeyDown(tables->j_input[at]);
+    case -1: return BindingInput::GetAxis(tables->j_inputAxis[at]) < -kAxisThreshold;
+    case 1: return BindingInput::GetAxis(tables->j_inputAxis[at]) > kAxisThreshold;
+    case 0: return tables->j_input[at] != kNoKey && BindingInput::GetKeyDown(tables->j_input[at]);
     default: return false;
   }
 }

@@ -16,6 +16,7 @@
 #include "play/send_general_message.h"
 #include "play/show_exit.h"
 #include "play/show_general_message.h"
+#include "play/spaceship_explosion_group.h"
 #include "play/tile_mask_controller.h"
 #include "play/tutorial_level.h"
 #include "play/tutorial_next_section.h"
@@ -42,5 +43,6 @@ void RegisterPlayComponents() {
   eng::RegisterComponent<TutorialLevel>();
   eng::RegisterComponent<TutorialNextSection>();
   eng::RegisterComponent<TutorialEnd>();
+  eng::RegisterComponent<SpaceshipExplosionGroup>();
 }
 }  // namespace fk

@@ -17,34 +17,28 @@ constexpr std::string_view kJoystickPrefix = "Joystick";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The engine's input layer, unless a test put its own BindingInput in place.
-class EngineBindingInput final : public BindingInput {
- public:
-  std::optional<int> KeyCodeFromName(std::string_view name) const override {
-    auto code = eng::KeyCodeFromName(name);
-    if (!code) return std::nullopt;
-    return static_cast<int>(*code);
-  }
-  float GetAxis(std::string_view axisName) const override { return eng::Input::GetAxisRaw(axisName); }
-  bool GetKeyDown(int keyCode) const override {
-    auto code = eng::KeyCodeFromInt(keyCode);
-    return code && eng::Input::GetKeyDown(*code);
-  }
-  bool GetKeyUp(int keyCode) const override {
-    auto code = eng::KeyCodeFromInt(keyCode);
-    return code && eng::Input::GetKeyUp(*code);
-  }
-};
-
-BindingInput* Input() {
+// Bindings resolve only where an engine with its input layer runs.
+bool HaveInput() {
   eng::Engine* engine = eng::Engine::CurrentOrNull();
-  if (engine == nullptr) return nullptr;
-  if (BindingInput* scripted = engine->GetService<BindingInput>()) return scripted;
-  static EngineBindingInput engineInput;
-  return engine->GetService<eng::InputSystem>() ? &engineInput : nullptr;
+  return engine != nullptr && engine->GetService<eng::InputSystem>() != nullptr;
 }
 
 }  // namespace
+
+std::optional<int> BindingInput::KeyCodeFromName(std::string_view name) {
+  auto code = eng::KeyCodeFromName(name);
+  if (!code) return std::nullopt;
+  return static_cast<int>(*code);
+}
+float BindingInput::GetAxis(std::string_view axisName) { return eng::Input::GetAxisRaw(axisName); }
+bool BindingInput::GetKeyDown(int keyCode) {
+  auto code = eng::KeyCodeFromInt(keyCode);
+  return code && eng::Input::GetKeyDown(*code);
+}
+bool BindingInput::GetKeyUp(int keyCode) {
+  auto code = eng::KeyCodeFromInt(keyCode);
+  return code && eng::Input::GetKeyUp(*code);
+}
 
 bool IsAxisName(std::string_view name) {
   if (name.size() != 6 || name.substr(0, 4) != "Axis" || !IsDigit(name[4]) || !IsDigit(name[5])) return false;
@@ -106,20 +100,20 @@ int Controllers::KeyOf(int index) const {
 }
 
 void Controllers::LoadControls() {
-  BindingInput* input = Input();
-  if (input == nullptr) eng::Log::Warning("controllers: no input service; keyboard keys stay unbound");
+  const bool haveInput = HaveInput();
+  if (!haveInput) eng::Log::Warning("controllers: no input service; keyboard keys stay unbound");
 
   for (int i = 0; i < kBindingCount; ++i) {
     const keys::StringKey& key = keys::kKeyboardBinding[static_cast<size_t>(i)];
     int& field = this->*kKeyFields[static_cast<size_t>(i)];
     field = kNoKey;
-    if (input == nullptr) continue;
+    if (!haveInput) continue;
     const std::string text = Read(key);
-    std::optional<int> code = input->KeyCodeFromName(text);
+    std::optional<int> code = BindingInput::KeyCodeFromName(text);
     if (!code) {
       eng::Log::Warning("controllers: stored \"" + std::string(key.name) + "\" = \"" + text +
                         "\" names no key; using \"" + key.fallback + "\"");
-      code = input->KeyCodeFromName(key.fallback);
+      code = BindingInput::KeyCodeFromName(key.fallback);
     }
     if (code) field = *code;
   }
@@ -130,15 +124,15 @@ void Controllers::LoadControls() {
     const std::string text = Read(key);
     std::optional<JoystickBinding> binding = ParseJoystickText(text);
     std::optional<int> button;
-    if (binding && binding->direction == 0 && input != nullptr) {
-      button = input->KeyCodeFromName(binding->buttonName);
+    if (binding && binding->direction == 0 && haveInput) {
+      button = BindingInput::KeyCodeFromName(binding->buttonName);
       if (!button) binding.reset();
     }
     if (!binding) {
       eng::Log::Warning("controllers: stored \"" + std::string(key.name) + "\" = \"" + text +
                         "\" is no gamepad input; using \"" + key.fallback + "\"");
       binding = ParseJoystickText(key.fallback);
-      if (binding->direction == 0 && input != nullptr) button = input->KeyCodeFromName(binding->buttonName);
+      if (binding->direction == 0 && haveInput) button = BindingInput::KeyCodeFromName(binding->buttonName);
     }
     const size_t at = static_cast<size_t>(i);
     tables.j_inputVal[at] = binding->direction;
@@ -153,17 +147,16 @@ void Controllers::LoadControls() {
 
 bool Controllers::Joystick(int theInput, bool keyUpCheck) const {
   if (theInput < 0 || theInput >= kBindingCount) return false;
-  const BindingInput* input = Input();
-  if (input == nullptr) return false;
+  if (!HaveInput()) return false;
   const GamepadTables& tables = *gamepadTables;
   const size_t at = static_cast<size_t>(theInput);
   switch (tables.j_inputVal[at]) {
     case -1:
     case 1:
-      return AxisBindingFires(input->GetAxis(tables.j_inputAxis[at]), tables.j_inputVal[at]);
+      return AxisBindingFires(BindingInput::GetAxis(tables.j_inputAxis[at]), tables.j_inputVal[at]);
     case 0:
       if (tables.j_input[at] == kNoKey) return false;
-      return keyUpCheck ? input->GetKeyUp(tables.j_input[at]) : input->GetKeyDown(tables.j_input[at]);
+      return keyUpCheck ? BindingInput::GetKeyUp(tables.j_input[at]) : BindingInput::GetKeyDown(tables.j_input[at]);
     default:
       return false;
   }

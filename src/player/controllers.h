@@ -21,18 +21,17 @@ namespace fk {
 inline constexpr int kBindingCount = 9;
 inline constexpr int kNoKey = -1;
 
-// What the bindings need of the engine's input layer; the input module sets one as an engine
-// service (Engine::SetService<BindingInput>). Key codes are the engine's numeric key codes.
+// What the bindings read of the engine's input layer, by the engine's numeric key codes. There is
+// one: the engine's own input (eng::Input), so the game and its tests read the same keys.
 class BindingInput {
  public:
-  virtual ~BindingInput() = default;
   // The key code named `name` ("LeftArrow", "JoystickButton12"); nullopt when no key has it.
-  virtual std::optional<int> KeyCodeFromName(std::string_view name) const = 0;
+  static std::optional<int> KeyCodeFromName(std::string_view name);
   // An engine axis ("Axis01" to "Axis28") in [-1, 1].
-  virtual float GetAxis(std::string_view axisName) const = 0;
+  static float GetAxis(std::string_view axisName);
   // Went down / was released in this frame.
-  virtual bool GetKeyDown(int keyCode) const = 0;
-  virtual bool GetKeyUp(int keyCode) const = 0;
+  static bool GetKeyDown(int keyCode);
+  static bool GetKeyUp(int keyCode);
 };
 
 // A gamepad input text, read on its own.

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "common/play_world.h"
+#include "common/scripted_pad.h"
 #include "menus/menus_components.h"
 #include "platform/core/log.h"
 #include "platform/hud/hud_canvas.h"
 #include "platform/hud/hud_system.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics_components.h"
@@ -27,20 +29,6 @@
 #include "player/player_components.h"
 
 namespace fktest {
-
-// Keys and axes set by the test; a key is "down" in the frames the test says.
-class ScriptedPad : public fk::BindingInput {
- public:
-  std::optional<int> KeyCodeFromName(std::string_view) const override { return std::nullopt; }
-  float GetAxis(std::string_view axis) const override {
-    auto it = axes.find(std::string(axis));
-    return it == axes.end() ? 0.0f : it->second;
-  }
-  bool GetKeyDown(int keyCode) const override { return down.count(keyCode) > 0; }
-  bool GetKeyUp(int) const override { return false; }
-  std::map<std::string, float> axes;
-  std::set<int> down;
-};
 
 // Records the messages its object receives, with their argument when it is a bool.
 inline std::vector<std::string>& Received() {
@@ -96,13 +84,13 @@ inline void MessageProbe::Describe(eng::ClassBuilder<MessageProbe>& c) {
 class PlayScene {
  public:
   explicit PlayScene(const std::string& assets = FK_TEST_FIXTURES "/segmentrun")
-      : world(assets), tweens(world.engine), physics(world.engine) {
+      : world(assets), input(world.engine), tweens(world.engine), physics(world.engine) {
     eng::RegisterPhysicsComponents();
     fk::RegisterPlayComponents();
     eng::RegisterComponent<MessageProbe>();
     Received().clear();
     physics.SetGravity({0, 0});
-    world.engine.SetService<fk::BindingInput>(&pad);
+    input.SetBackend(&pad);
     canvas = world.engine.CreateObject("hud");
     canvas->AddComponent<eng::HudCanvas>();
     gcObject = world.engine.CreateObject("gameController");
@@ -155,6 +143,7 @@ class PlayScene {
   eng::PreferencesStore& Prefs() { return world.Prefs(); }
 
   PlayWorld world;
+  eng::InputSystem input;
   eng::TweenModule tweens;
   eng::PhysicsWorld physics;
   ScriptedPad pad;

@@ -1,6 +1,7 @@
 #include "platform/core/random.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace eng {
 
@@ -82,6 +83,24 @@ std::shared_ptr<RandomSource>& Current() {
 }  // namespace
 
 void Random::Seed(uint32_t seed) { Current()->Seed(seed); }
+
+namespace {
+std::optional<uint32_t>& RunSeed() {
+  static std::optional<uint32_t> seed;
+  return seed;
+}
+}  // namespace
+
+void Random::SetRunSeed(std::optional<uint32_t> seed) {
+  RunSeed() = seed;
+  if (seed) Seed(*seed);
+}
+bool Random::HasRunSeed() { return RunSeed().has_value(); }
+uint32_t Random::SceneSeed() {
+  if (RunSeed()) return static_cast<uint32_t>(Range(0, 1000));
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
+}
 int Random::Range(int min, int max) { return Current()->Range(min, max); }
 float Random::Range(float min, float max) { return Current()->Range(min, max); }
 float Random::Value() { return Current()->Value(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace eng {
 
@@ -56,6 +57,12 @@ class ScriptedRandom final : public RandomSource {
 class Random {
  public:
   static void Seed(uint32_t seed);
+  // A run seeded on purpose (the app's --seed): scenes that reseed take SceneSeed() instead of
+  // the clock, so the whole run can be replayed. Without one, SceneSeed() is the millisecond
+  // part (0 to 999) of the wall-clock time; with one, a draw from 0 to 999 of the generator.
+  static void SetRunSeed(std::optional<uint32_t> seed);
+  static bool HasRunSeed();
+  static uint32_t SceneSeed();
   static int Range(int min, int max);
   static float Range(float min, float max);
   static float Value();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/core/random.h"
 
@@ -50,6 +51,27 @@ TEST(Random, ScriptedValuesReplaceTheGenerator) {
   eng::Random::Seed(123);
   EXPECT_EQ(scripted->LastSeed(), 123u);
   eng::Random::SetSource(nullptr);
+}
+
+TEST(Random, ARunSeedMakesEverySceneSeedRepeatable) {
+  auto run = [] {
+    eng::Random::SetRunSeed(77u);
+    std::vector<uint32_t> seeds;
+    for (int scene = 0; scene < 4; ++scene) {
+      const uint32_t seed = eng::Random::SceneSeed();
+      EXPECT_LT(seed, 1000u);
+      eng::Random::Seed(seed);
+      seeds.push_back(seed);
+      seeds.push_back(static_cast<uint32_t>(eng::Random::Range(0, 1000000)));
+    }
+    return seeds;
+  };
+  const std::vector<uint32_t> first = run();
+  EXPECT_EQ(run(), first);
+  EXPECT_TRUE(eng::Random::HasRunSeed());
+  eng::Random::SetRunSeed(std::nullopt);
+  EXPECT_FALSE(eng::Random::HasRunSeed());
+  EXPECT_LT(eng::Random::SceneSeed(), 1000u);
 }
 
 }  // namespace
