@@ -182,9 +182,9 @@ void PlayerController::OnCreate() {
 
 void PlayerController::OnEnable() {
   if (status == PlayerStatus::damaged) ShowFur(false);
-  if (gc.Get() == nullptr) {
+  if (const GameController* controller = gc.Get(); controller == nullptr) {
     status = PlayerStatus::active;
-  } else if (gc->playerHealth > 0) {
+  } else if (controller->playerHealth > 0) {
     Invoke(kSetStatusToActive, kStatusDelaySeconds);
   }
   if (shieldOn) StartShield();
