@@ -762,6 +762,18 @@ def draw_story():
         f'<ellipse cx="200" cy="64" rx="34" ry="16" fill="#4ff0ff" stroke="{OUTLINE}" stroke-width="6"/>'
         f'<rect x="40" y="70" width="110" height="14" rx="6" fill="#ffd030"/>'
         f'<polygon points="10,80 -10,60 -10,100" fill="#ff8a20"/>')
+    # The boss ship's end: the ship over a planet, and its explosion.
+    svg("explodingShip", 300, 150, open(os.path.join(ART, "spaceship.svg")).read().split(">", 1)[1]
+        .rsplit("</svg>", 1)[0].replace("#b8c4d4", "#8a96a8").replace("#ffd030", "#ff6a20"))
+    svg("explosionPlanet", 100, 100, f'<circle cx="50" cy="50" r="46" fill="url(#pl)" stroke="{OUTLINE}" '
+        'stroke-width="2"/><path d="M12,44 Q50,30 88,46 M10,62 Q50,74 90,60" stroke="#6a3a7a" stroke-width="5" '
+        'fill="none"/>', rad("pl", [(0, "#c0a0e0"), (0.7, "#6a4a9a"), (1, "#2a1a40")], 0.35, 0.3, 0.8))
+    entry("explosionPlanet", ownColour=True)
+    svg("shipExplosion", 100, 100, '<circle cx="50" cy="50" r="48" fill="url(#ex)"/>'
+        + "".join(f'<path d="M50,50 L{50 + 46 * math.cos(a):.0f},{50 + 46 * math.sin(a):.0f}" stroke="#fff0a0" '
+                  f'stroke-width="4" stroke-linecap="round" opacity="0.8"/>' for a in [i * 0.9 for i in range(7)]),
+        rad("ex", [(0, "#ffffff"), (0.25, "#fff0a0"), (0.6, "#ff8a20", 0.8), (1, "#ff3010", 0)]))
+    entry("shipExplosion", ownColour=True)
     svg("planet", 100, 100, f'<circle cx="50" cy="50" r="46" fill="url(#pl)" stroke="{OUTLINE}" stroke-width="3"/>'
         '<path d="M14,40 Q50,30 86,44 M10,60 Q50,70 90,58" stroke="#2a7a50" stroke-width="6" fill="none"/>',
         rad("pl", [(0, "#8af0c0"), (0.7, "#3aa070"), (1, "#1a4a40")], 0.35, 0.3, 0.8))
