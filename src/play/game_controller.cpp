@@ -204,6 +204,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("loseFinalScoreText", &GameController::loseFinalScoreText)
       .Required()
       .Field("shipExplosionGroup", &GameController::shipExplosionGroup)
+      .Field("demoComplete", &GameController::demoComplete)
       .Field("music", &GameController::music)
       .Required()
       .Field("musicBonusRoom", &GameController::musicBonusRoom)

@@ -24,6 +24,7 @@
 namespace fk {
 void RegisterPlayComponents() {
   eng::RegisterComponent<GameController>();
+  eng::RegisterComponent<SpaceshipExplosionGroup>();
   eng::RegisterComponent<LevelManager>();
   eng::RegisterComponent<ExitLevel>();
   eng::RegisterComponent<ShowExit>();

@@ -2,73 +2,69 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
 
 namespace fk {
 
 namespace {
-constexpr float kFinalSize = 15, kStartSize = 16.25f;
-constexpr float kPullBackSeconds = 1.5f;
-constexpr float kStretchAfter = 1.5f, kStretchSeconds = 0.1f;
-constexpr float kShrinkAfter = 1.6f, kShrinkSeconds = 0.2f, kShrunkScale = 0.1f;
-constexpr float kStretchedDepth = 2, kStretchedWidth = 0.5f;
-const eng::Name kStretch("StretchSpaceship");
-const eng::Name kShrink("ShrinkSpaceship");
+
+// The zoom: from 16.25 to 15 units of half height.
+constexpr float kZoomFrom = 16.25f, kZoomTo = 15, kZoomSeconds = 1.5f;
+// The ship stretches flat, then shrinks away.
+constexpr float kStretchAt = 1.5f, kStretchSeconds = 0.1f, kStretchZ = 2, kStretchX = 0.5f;
+constexpr float kShrinkAt = 1.6f, kShrinkSeconds = 0.2f, kShrinkScale = 0.1f;
+constexpr float kDegreesPerTurn = 360;
+
+const eng::Name kStretchShip("StretchShip");
+const eng::Name kShrinkShip("ShrinkShip");
+
 }  // namespace
 
 void SpaceshipExplosionGroup::Describe(eng::ClassBuilder<SpaceshipExplosionGroup>& c) {
   c.Field("myCamera", &SpaceshipExplosionGroup::myCamera)
-      .Required()
       .Field("spaceship", &SpaceshipExplosionGroup::spaceship)
-      .Required()
       .Field("explosion", &SpaceshipExplosionGroup::explosion)
-      .Required()
       .Field("particles", &SpaceshipExplosionGroup::particles)
       .Field("planet", &SpaceshipExplosionGroup::planet)
-      .Method("UpdateCameraSize", &SpaceshipExplosionGroup::UpdateCameraSize)
-      .Method("StretchSpaceship", &SpaceshipExplosionGroup::StretchSpaceship)
-      .Method("ShrinkSpaceship", &SpaceshipExplosionGroup::ShrinkSpaceship);
+      .Method("StretchShip", &SpaceshipExplosionGroup::StretchShip)
+      .Method("ShrinkShip", &SpaceshipExplosionGroup::ShrinkShip);
 }
 
 void SpaceshipExplosionGroup::OnStart() {
-  UpdateCameraSize(kFinalSize);
-  eng::Tween::Value(this, kStartSize, kFinalSize, kPullBackSeconds, &SpaceshipExplosionGroup::UpdateCameraSize)
-      .SetEase(eng::Ease::OutSine);
-  Invoke(kStretch, kStretchAfter);
-  Invoke(kShrink, kShrinkAfter);
+  if (eng::Camera* camera = myCamera.Get()) {
+    camera->orthographicSize = kZoomFrom;
+    eng::tween::OrthoSize(camera, kZoomTo, kZoomSeconds).SetEase(eng::Ease::OutSine);
+  }
+  Invoke(kStretchShip, kStretchAt);
+  Invoke(kShrinkShip, kShrinkAt);
 }
 
-void SpaceshipExplosionGroup::UpdateCameraSize(float size) {
-  if (eng::Camera* camera = myCamera.Get()) camera->orthographicSize = size;
+void SpaceshipExplosionGroup::OnPhysicsStep() {
+  if (eng::SceneObject* p = planet.Get()) {
+    const eng::Vector3 angles = p->GetTransform().LocalEulerAngles();
+    p->GetTransform().SetLocalEulerAngles({angles.x, angles.y, -std::fmod(eng::Time::time(), kDegreesPerTurn)});
+  }
 }
 
-void SpaceshipExplosionGroup::StretchSpaceship() {
+void SpaceshipExplosionGroup::StretchShip() {
   eng::SceneObject* ship = spaceship.Get();
   if (ship == nullptr) return;
-  eng::Tween::ScaleZ(ship, kStretchedDepth, kStretchSeconds);
-  eng::Tween::ScaleX(ship, kStretchedWidth, kStretchSeconds).OnComplete(this, [this] {
+  eng::Tween::ScaleZ(ship, kStretchZ, kStretchSeconds);
+  eng::Tween::ScaleX(ship, kStretchX, kStretchSeconds).OnComplete(this, [this] {
     if (eng::SceneObject* blast = explosion.Get()) blast->SetActive(true);
   });
 }
 
-void SpaceshipExplosionGroup::ShrinkSpaceship() {
+void SpaceshipExplosionGroup::ShrinkShip() {
   eng::SceneObject* ship = spaceship.Get();
   if (ship == nullptr) return;
-  eng::Tween::Scale(ship, kShrunkScale, kShrinkSeconds).OnComplete(this, [this] {
+  eng::Tween::Scale(ship, kShrinkScale, kShrinkSeconds).OnComplete(this, [this] {
     if (eng::SceneObject* s = spaceship.Get()) s->SetActive(false);
-    for (const auto& p : particles) {
-      if (eng::ParticleSystem* system = p.Get()) system->SetEmissionEnabled(false);
+    for (const auto& system : particles) {
+      if (eng::ParticleSystem* p = system.Get()) p->SetEmissionEnabled(false);
     }
   });
-}
-
-void SpaceshipExplosionGroup::OnPhysicsStep() {
-  eng::SceneObject* turning = planet.Get();
-  if (turning == nullptr) return;
-  eng::Transform& t = turning->GetTransform();
-  const eng::Vector3 euler = t.LocalEulerAngles();
-  t.SetLocalEulerAngles({euler.x, euler.y, -std::fmod(eng::Time::time(), 360.0f)});
 }
 
 }  // namespace fk

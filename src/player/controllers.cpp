@@ -17,27 +17,37 @@ constexpr std::string_view kJoystickPrefix = "Joystick";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Bindings resolve only where an engine with its input layer runs.
-bool HaveInput() {
-  eng::Engine* engine = eng::Engine::CurrentOrNull();
-  return engine != nullptr && engine->GetService<eng::InputSystem>() != nullptr;
-}
+// The engine's input layer, the one input the bindings read (tests drive it through a backend).
+class EngineBindingInput final : public BindingInput {
+ public:
+  std::optional<int> KeyCodeFromName(std::string_view name) const override {
+    auto code = eng::KeyCodeFromName(name);
+    if (!code) return std::nullopt;
+    return static_cast<int>(*code);
+  }
+  float GetAxis(std::string_view axisName) const override { return eng::Input::GetAxisRaw(axisName); }
+  float GetAxisLastFrame(std::string_view axisName) const override { return eng::Input::GetAxisLastFrame(axisName); }
+  bool GetKey(int keyCode) const override {
+    auto code = eng::KeyCodeFromInt(keyCode);
+    return code && eng::Input::GetKey(*code);
+  }
+  bool GetKeyDown(int keyCode) const override {
+    auto code = eng::KeyCodeFromInt(keyCode);
+    return code && eng::Input::GetKeyDown(*code);
+  }
+  bool GetKeyUp(int keyCode) const override {
+    auto code = eng::KeyCodeFromInt(keyCode);
+    return code && eng::Input::GetKeyUp(*code);
+  }
+};
 
 }  // namespace
 
-std::optional<int> BindingInput::KeyCodeFromName(std::string_view name) {
-  auto code = eng::KeyCodeFromName(name);
-  if (!code) return std::nullopt;
-  return static_cast<int>(*code);
-}
-float BindingInput::GetAxis(std::string_view axisName) { return eng::Input::GetAxisRaw(axisName); }
-bool BindingInput::GetKeyDown(int keyCode) {
-  auto code = eng::KeyCodeFromInt(keyCode);
-  return code && eng::Input::GetKeyDown(*code);
-}
-bool BindingInput::GetKeyUp(int keyCode) {
-  auto code = eng::KeyCodeFromInt(keyCode);
-  return code && eng::Input::GetKeyUp(*code);
+const BindingInput* CurrentBindingInput() {
+  eng::Engine* engine = eng::Engine::CurrentOrNull();
+  if (engine == nullptr) return nullptr;
+  static EngineBindingInput engineInput;
+  return engine->GetService<eng::InputSystem>() ? &engineInput : nullptr;
 }
 
 bool IsAxisName(std::string_view name) {
@@ -65,10 +75,16 @@ std::optional<JoystickBinding> ParseJoystickText(std::string_view text) {
   return JoystickBinding{0, {}, std::string(kJoystickPrefix) + std::string(text)};
 }
 
-bool AxisBindingFires(float value, int direction) {
-  if (direction == -1) return value < -kAxisThreshold;
-  if (direction == 1) return value > kAxisThreshold;
+bool AxisBindingFires(float value, int direction, float threshold) {
+  if (direction == -1) return value < -threshold;
+  if (direction == 1) return value > threshold;
   return false;
+}
+
+bool AxisBindingEdge(float now, float lastFrame, int direction, float threshold, bool release) {
+  const bool past = AxisBindingFires(now, direction, threshold);
+  const bool wasPast = AxisBindingFires(lastFrame, direction, threshold);
+  return release ? wasPast && !past : past && !wasPast;
 }
 
 void Controllers::Describe(eng::ClassBuilder<Controllers>& c) {
@@ -100,20 +116,20 @@ int Controllers::KeyOf(int index) const {
 }
 
 void Controllers::LoadControls() {
-  const bool haveInput = HaveInput();
-  if (!haveInput) eng::Log::Warning("controllers: no input service; keyboard keys stay unbound");
+  const BindingInput* input = CurrentBindingInput();
+  if (input == nullptr) eng::Log::Warning("controllers: no input service; keyboard keys stay unbound");
 
   for (int i = 0; i < kBindingCount; ++i) {
     const keys::StringKey& key = keys::kKeyboardBinding[static_cast<size_t>(i)];
     int& field = this->*kKeyFields[static_cast<size_t>(i)];
     field = kNoKey;
-    if (!haveInput) continue;
+    if (input == nullptr) continue;
     const std::string text = Read(key);
-    std::optional<int> code = BindingInput::KeyCodeFromName(text);
+    std::optional<int> code = input->KeyCodeFromName(text);
     if (!code) {
       eng::Log::Warning("controllers: stored \"" + std::string(key.name) + "\" = \"" + text +
                         "\" names no key; using \"" + key.fallback + "\"");
-      code = BindingInput::KeyCodeFromName(key.fallback);
+      code = input->KeyCodeFromName(key.fallback);
     }
     if (code) field = *code;
   }
@@ -124,15 +140,15 @@ void Controllers::LoadControls() {
     const std::string text = Read(key);
     std::optional<JoystickBinding> binding = ParseJoystickText(text);
     std::optional<int> button;
-    if (binding && binding->direction == 0 && haveInput) {
-      button = BindingInput::KeyCodeFromName(binding->buttonName);
+    if (binding && binding->direction == 0 && input != nullptr) {
+      button = input->KeyCodeFromName(binding->buttonName);
       if (!button) binding.reset();
     }
     if (!binding) {
       eng::Log::Warning("controllers: stored \"" + std::string(key.name) + "\" = \"" + text +
                         "\" is no gamepad input; using \"" + key.fallback + "\"");
       binding = ParseJoystickText(key.fallback);
-      if (binding->direction == 0 && haveInput) button = BindingInput::KeyCodeFromName(binding->buttonName);
+      if (binding->direction == 0 && input != nullptr) button = input->KeyCodeFromName(binding->buttonName);
     }
     const size_t at = static_cast<size_t>(i);
     tables.j_inputVal[at] = binding->direction;
@@ -147,19 +163,34 @@ void Controllers::LoadControls() {
 
 bool Controllers::Joystick(int theInput, bool keyUpCheck) const {
   if (theInput < 0 || theInput >= kBindingCount) return false;
-  if (!HaveInput()) return false;
+  const BindingInput* input = CurrentBindingInput();
+  if (input == nullptr) return false;
   const GamepadTables& tables = *gamepadTables;
   const size_t at = static_cast<size_t>(theInput);
   switch (tables.j_inputVal[at]) {
     case -1:
-    case 1:
-      return AxisBindingFires(BindingInput::GetAxis(tables.j_inputAxis[at]), tables.j_inputVal[at]);
+    case 1: {
+      const std::string& axis = tables.j_inputAxis[at];
+      return AxisBindingEdge(input->GetAxis(axis), input->GetAxisLastFrame(axis), tables.j_inputVal[at],
+                             kAxisThreshold, keyUpCheck);
+    }
     case 0:
       if (tables.j_input[at] == kNoKey) return false;
-      return keyUpCheck ? BindingInput::GetKeyUp(tables.j_input[at]) : BindingInput::GetKeyDown(tables.j_input[at]);
+      return keyUpCheck ? input->GetKeyUp(tables.j_input[at]) : input->GetKeyDown(tables.j_input[at]);
     default:
       return false;
   }
+}
+
+bool Controllers::JoystickHeld(int theInput) const {
+  if (theInput < 0 || theInput >= kBindingCount) return false;
+  const BindingInput* input = CurrentBindingInput();
+  if (input == nullptr) return false;
+  const GamepadTables& tables = *gamepadTables;
+  const size_t at = static_cast<size_t>(theInput);
+  const int direction = tables.j_inputVal[at];
+  if (direction == 0) return tables.j_input[at] != kNoKey && input->GetKey(tables.j_input[at]);
+  return AxisBindingFires(input->GetAxis(tables.j_inputAxis[at]), direction, kAxisThreshold);
 }
 
 std::string Controllers::HorizontalAxisName() {

@@ -21,17 +21,19 @@ namespace fk {
 inline constexpr int kBindingCount = 9;
 inline constexpr int kNoKey = -1;
 
-// What the bindings read of the engine's input layer, by the engine's numeric key codes. There is
-// one: the engine's own input (eng::Input), so the game and its tests read the same keys.
+// What the bindings read of the engine's input layer, by the engine's numeric key codes.
 class BindingInput {
  public:
+  virtual ~BindingInput() = default;
   // The key code named `name` ("LeftArrow", "JoystickButton12"); nullopt when no key has it.
-  static std::optional<int> KeyCodeFromName(std::string_view name);
-  // An engine axis ("Axis01" to "Axis28") in [-1, 1].
-  static float GetAxis(std::string_view axisName);
-  // Went down / was released in this frame.
-  static bool GetKeyDown(int keyCode);
-  static bool GetKeyUp(int keyCode);
+  virtual std::optional<int> KeyCodeFromName(std::string_view name) const = 0;
+  // An engine axis ("Axis01" to "Axis28") in [-1, 1], and as it read in the frame before.
+  virtual float GetAxis(std::string_view axisName) const = 0;
+  virtual float GetAxisLastFrame(std::string_view axisName) const = 0;
+  // Held now; went down / was released in this frame.
+  virtual bool GetKey(int keyCode) const = 0;
+  virtual bool GetKeyDown(int keyCode) const = 0;
+  virtual bool GetKeyUp(int keyCode) const = 0;
 };
 
 // A gamepad input text, read on its own.
@@ -45,8 +47,15 @@ struct JoystickBinding {
 std::optional<JoystickBinding> ParseJoystickText(std::string_view text);
 // "Axis01" to "Axis28".
 bool IsAxisName(std::string_view name);
-// Strictly past half way: below -0.5 for -1, above +0.5 for +1; false for other directions.
-bool AxisBindingFires(float value, int direction);
+// Strictly past the threshold (half way unless said): below -threshold for -1, above +threshold
+// for +1; false for other directions.
+bool AxisBindingFires(float value, int direction, float threshold = 0.5f);
+// An axis binding as a button: pressed in the frame the axis crosses the threshold in its
+// direction, released (`release`) in the frame it comes back; held in between is neither.
+bool AxisBindingEdge(float now, float lastFrame, int direction, float threshold, bool release);
+// The input the bindings read: the engine's input layer, the same for the game and its tests
+// (which drive it through an input backend); null without an input layer.
+const BindingInput* CurrentBindingInput();
 
 struct GamepadTables {
   std::array<int, kBindingCount> j_input{};  // joystick button key codes (direction 0)
@@ -73,10 +82,14 @@ class Controllers : public eng::Component {
   // Reads the eighteen stored texts. A text that names no key or is not a gamepad input text
   // takes its row's default, with a log line; the other bindings load as usual.
   void LoadControls();
-  // Whether the gamepad input of binding index theInput fired in this frame: an axis while it
-  // is held past half way (keyUpCheck makes no difference), a button in the frame it went down,
-  // or with keyUpCheck in the frame it was released. False for an index outside 0 to 8.
+  // Whether the gamepad input of binding index theInput fired in this frame: a button in the
+  // frame it went down, or with keyUpCheck in the frame it was released; an axis alike, in the
+  // frame it passed half way, or with keyUpCheck in the frame it came back. False for an index
+  // outside 0 to 8.
   bool Joystick(int theInput, bool keyUpCheck = false) const;
+  // Whether the gamepad input of binding index theInput is held now: an axis past half way, a
+  // button down. For checks that sample now and then whether a gamepad is in use.
+  bool JoystickHeld(int theInput) const;
   // The keyboard key of binding index `index` (kNoKey outside 0 to 8).
   int KeyOf(int index) const;
   // The stored "Horizontal": the engine axis that walking reads; "Axis01" when unknown.

@@ -51,6 +51,7 @@ class MessageProbe : public eng::Component {
   void AnimateGem(int direction) { Received().push_back(Object().GetName() + ":AnimateGem " + std::to_string(direction)); }
   void ShakeCamera(eng::Vector2) { Note("ShakeCamera"); }
   void DeathByRisingLava() { Note("DeathByRisingLava"); }
+  void DieNow() { Note("DieNow"); }
   void Preset() { Note("Preset"); }
   void SetNextPurr(eng::Vector2) { Note("SetNextPurr"); }
   void PlayEnterPortalSound() { Note("PlayEnterPortalSound"); }
@@ -72,6 +73,7 @@ inline void MessageProbe::Describe(eng::ClassBuilder<MessageProbe>& c) {
       .Method("AnimateGem", &MessageProbe::AnimateGem)
       .Method("ShakeCamera", &MessageProbe::ShakeCamera)
       .Method("DeathByRisingLava", &MessageProbe::DeathByRisingLava)
+      .Method("DieNow", &MessageProbe::DieNow)
       .Method("Preset", &MessageProbe::Preset)
       .Method("SetNextPurr", &MessageProbe::SetNextPurr)
       .Method("PlayEnterPortalSound", &MessageProbe::PlayEnterPortalSound)
