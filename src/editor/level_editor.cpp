@@ -953,7 +953,8 @@ void LevelEditor::ShowExportLevelMenu() {
 }
 
 void LevelEditor::ExportLevelRequest() {
-  const std::string email = exportLevelEmail.Get() ? exportLevelEmail.Get()->value : std::string();
+  const auto* emailInput = exportLevelEmail.Get();  // read once: one null test
+  const std::string email = emailInput ? emailInput->value : std::string();
   if (email.empty()) {
     eng::Log::Info("No email yet!");
     return;

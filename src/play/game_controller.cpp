@@ -326,7 +326,8 @@ void GameController::OnEnable() {
     heart->SetColor({1, 0, 0, 1});
     if (playerHealth > 0) heart->SetColor(eng::Color::White());
   }
-  if (baseLevel && tutorialObject && tutorialText && !tutorialText->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
+  const eng::HudLabel* hint = tutorialText.Get();  // read once: one null test
+  if (baseLevel && tutorialObject && hint && !hint->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
     StartTutorialText();
   }
   if (enteringBonusRoom) {
