@@ -12,6 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/hud/hud_text_input.h"
 #include "platform/hud/hud_widget.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/tilemap.h"
 
 namespace fk {
@@ -22,6 +24,10 @@ class Ape;
 class WakeUpApe;
 class PlantTrap;
 class ElectricityController;
+class LavaFlow;
+class SandWorm;
+class SpaceCat;
+class WakeUpCat;
 
 class LevelEditor : public eng::Component {
   FK_COMPONENT(LevelEditor)
@@ -39,6 +45,12 @@ class LevelEditor : public eng::Component {
   static constexpr int kSlotCount = 150;
   static constexpr int kTestRecord = -100;
   static constexpr int kNoRecord = -1;
+  // The most objects of one kind that a group without a store limit takes: path-node ids index
+  // 30 link flags, and no group of a one-screen level needs more.
+  static constexpr int kGroupLimit = 30;
+  // A level name as stored and shown: at most this many characters, no "," and no control
+  // characters.
+  static constexpr size_t kMaxNameLength = 40;
 
   // Scene values.
   bool bossLevels = false;
@@ -81,9 +93,19 @@ class LevelEditor : public eng::Component {
   eng::ObjectRef lavaFlowPanel, glommerPanel, sandwormPanel, tunnelPanel, apePanel, plantTrapPanel, vinePanel;
   eng::ObjectRef platformEdgePanel, spaceCatPanel, electricityPanel, switchPanel, computerPanel, transporterPanel;
   eng::Ref<WakeUpApe> wakeUpApeScript;
+  eng::Ref<WakeUpCat> wakeUpCatScript;
+
+  // Test-play sound switch.
+  eng::ObjectRef soundButton;
+  eng::Ref<eng::HudLabel> soundButtontext;
+  eng::Ref<eng::Camera> cameraWithSound, cameraWithOutSound;
+  eng::Ref<eng::AudioListener> myListener;
 
   // Set by the code.
   std::vector<eng::Ref<fk::Glommer>> glommerScript;
+  std::vector<eng::Ref<LavaFlow>> lavaFlowScript;
+  std::vector<eng::Ref<SandWorm>> sandwormScript;
+  eng::Ref<SpaceCat> currentSpaceCatScript;
   int selectedLavaFlow = 0, selectedGlommer = 0, selectedSandworm = 0;
   eng::ObjectRef selectedTunnel, currentApe, currentPlantTrap, currentVine, currentPlatformEdge, currentSpaceCat;
   eng::ObjectRef currentElectricity, currentSwitch, currentComputer, currentTransporter;
@@ -92,6 +114,7 @@ class LevelEditor : public eng::Component {
   eng::Ref<ElectricityController> currentElectricityScript;
   std::vector<eng::Ref<ElectricityController>> electricityScripts;
   bool selectingTunnelMate = false, selectingPlatformEdgeMate = false, selectingTransporterMate = false;
+  std::string platformEdgeToMate, transporterToMate;  // "above", "below", "left" or "right"
   bool mouseDown = false;
   Environments currentEnvironment = Environments::Underground;
   EditModes currentEditMode = EditModes::Main;
@@ -136,10 +159,38 @@ class LevelEditor : public eng::Component {
   void SelectComputer(eng::Vector2 newTilePos);
   void SelectTransporter(eng::Vector2 newTilePos);
 
+  // Mate selection: a panel's choose button starts it, the next press with the tool ends it.
+  void ChoosePlatformEdgeConnectionAbove();
+  void ChoosePlatformEdgeConnectionBelow();
+  void ChoosePlatformEdgeConnectionLeft();
+  void ChoosePlatformEdgeConnectionRight();
+  void ChooseTransporterConnectionAbove();
+  void ChooseTransporterConnectionBelow();
+  void ChooseTransporterConnectionLeft();
+  void ChooseTransporterConnectionRight();
+  void StartConnectTunnelRequest();
+  void ConnectPlatformEdgeToMate(eng::ObjectRef thePlatformEdge);
+  void ConnectTransporterToMate(eng::ObjectRef theTransporter);
+  void ConnectTunnelToMate(eng::ObjectRef tunnelMate);
+
   // Opening the edit panels.
   void ShowLavaFlowEditPanel();
   void ShowGlommerEditPanel();
   void UpdateGlommerCollider();
+  // Closing the edit panels: back to mode Main.
+  void HideLavaFlowEditPanel();
+  void HideGlommerEditPanel();
+  void HideSandwormEditPanel();
+  void HideTunnelEditPanel();
+  void HideApeEditPanel();
+  void HidePlantTrapEditPanel();
+  void HideVineEditPanel();
+  void HidePlatformEdgeEditPanel();
+  void HideSpaceCatEditPanel();
+  void HideElectricityPanel();
+  void HideSwitchesPanel();
+  void HideComputerPanel();
+  void HideTransporterEditPanel();
   void ShowSandwormEditPanel();
   void ShowTunnelEditPanel();
   void ShowApeEditPanel();
@@ -179,6 +230,11 @@ class LevelEditor : public eng::Component {
   void StartImportData(std::string theData);
   void GetPastedText(std::string newText);
   void ImportClipboardData();
+  void ToggleSound();
+  // A name as the level text and the labels can hold it (see kMaxNameLength).
+  static std::string CleanLevelName(std::string_view name);
+  // Empty when the text reads whole as a level this editor can build; else what is wrong.
+  std::string CheckLevelText(std::string_view text) const;
 
   // Level mail.
   void ShowExportLevelMenu();
@@ -197,13 +253,21 @@ class LevelEditor : public eng::Component {
   // Applies what a read got, in text order; an error text when a value cannot be used.
   std::string Apply(const level_text::LevelData& level);
   void ShowDataMessage(const std::string& text, float seconds);
+  // A pasted or loaded text: checked whole before anything changes, then built on a cleared
+  // level. False (and a notice) when it is not a level.
+  bool ReplaceLevel(const std::string& text);
+  // The slot chosen in the save list while its name is being typed; -1 when none.
+  int pendingSaveSlot_ = kNoRecord;
   static bool Shift();
   enum class NodeKind { PlatformEdge, Transporter };
   void SelectSlot(std::vector<eng::ObjectRef>& slots, int& selected, const eng::ObjectRef& panel, eng::Vector3 at,
                   TileTypes kind);
   void SelectGroupMember(TileTypes kind, eng::Vector2 newTilePos);
   void SelectPathNode(NodeKind kind, eng::Vector2 newTilePos);
+  void ChooseConnection(NodeKind kind, const char* link);
+  void ConnectToMate(NodeKind kind, const eng::ObjectRef& mate);
   static bool Control();
+  void HidePanel(const eng::ObjectRef& panel);
 };
 
 }  // namespace fk
