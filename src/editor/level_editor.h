@@ -95,6 +95,13 @@ class LevelEditor : public eng::Component {
   eng::Ref<WakeUpApe> wakeUpApeScript;
   eng::Ref<WakeUpCat> wakeUpCatScript;
 
+  // Panel labels and the barrier panel's link inputs (three per row: x, y, z).
+  eng::Ref<eng::HudLabel> flowLengthText, flowDurationText, timeBetweenFlows, initialDelay;
+  eng::Ref<eng::HudLabel> glommerWalkSpeedText, glommerInitialDirectionText;
+  eng::Ref<eng::HudLabel> sandwormWalkSpeedText, sandwormInitialDirectionText, apeDirectionText, spaceCatInitialDirectionText;
+  std::vector<eng::Ref<eng::HudLabel>> electTranspSprites01, electTranspSprites02, electTranspSprites03;
+  std::vector<eng::Ref<eng::HudTextInput>> electTranspInputs;
+
   // Test-play sound switch.
   eng::ObjectRef soundButton;
   eng::Ref<eng::HudLabel> soundButtontext;
@@ -177,6 +184,90 @@ class LevelEditor : public eng::Component {
   void ShowLavaFlowEditPanel();
   void ShowGlommerEditPanel();
   void UpdateGlommerCollider();
+  // Edit panels' buttons: each acts on its panel's selected object while that still exists.
+  void MoveLavaFlowUp();
+  void MoveLavaFlowDown();
+  void MoveLavaFlowLeft();
+  void MoveLavaFlowRight();
+  void IncreaseInitialDelay();
+  void DecreaseInitialDelay();
+  void IncreaseLavaFlowLength();
+  void DecreaseLavaFlowLength();
+  void IncreaseLavaFlowDuration();
+  void DecreaseLavaFlowDuration();
+  void IncreaseTimeBetweenFlows();
+  void DecreaseTimeBetweenFlows();
+  void RotateLavaFlow();
+  void MoveGlommerUp();
+  void MoveGlommerDown();
+  void MoveGlommerLeft();
+  void MoveGlommerRight();
+  void SlideGlommerRightRangeRight();
+  void SlideGlommerRightRangeLeft();
+  void SlideGlommerLeftRangeRight();
+  void SlideGlommerLeftRangeLeft();
+  void NudgeGlommerLeft();
+  void NudgeGlommerRight();
+  void GlommerFaceLeft();
+  void GlommerFaceRight();
+  void DecreaseGlommerWalkSpeed();
+  void IncreaseGlommerWalkSpeed();
+  void MoveSandwormUp();
+  void MoveSandwormDown();
+  void MoveSandwormLeft();
+  void MoveSandwormRight();
+  void SlideSandwormRightRangeRight();
+  void SlideSandwormRightRangeLeft();
+  void SlideSandwormLeftRangeRight();
+  void SlideSandwormLeftRangeLeft();
+  void DecreaseSandwormWalkSpeed();
+  void IncreaseSandwormWalkSpeed();
+  void MoveApeUp();
+  void MoveApeDown();
+  void MoveApeLeft();
+  void MoveApeRight();
+  void ApeDirectionRight();
+  void ApeDirectionLeft();
+  void MovePlantTrapUp();
+  void MovePlantTrapDown();
+  void MovePlantTrapLeft();
+  void MovePlantTrapRight();
+  void MoveVineUp();
+  void MoveVineDown();
+  void MoveVineleft();
+  void MoveVineRight();
+  void GrowVine();
+  void ShrinkVine();
+  void RotateVineClockwise();
+  void MoveSpaceCatUp();
+  void MoveSpaceCatDown();
+  void MoveSpaceCatLeft();
+  void MoveSpaceCatRight();
+  void SpaceCatFaceLeft();
+  void SpaceCatFaceRight();
+  void MoveElectricityUp();
+  void MoveElectricityDown();
+  void MoveElectricityLeft();
+  void MoveElectricityRight();
+  void UpdateElectricityStartState();
+  void GrowElectricity();
+  void ShrinkElectricity();
+  void RotateElectricity();
+  void MoveSwitchUp();
+  void MoveSwitchDown();
+  void MoveSwitchLeft();
+  void MoveSwitchRight();
+  void ChooseSwitchConnections();
+  void MoveComputerUp();
+  void MoveComputerDown();
+  void MoveComputerLeft();
+  void MoveComputerRight();
+  void ChooseComputerConnections();
+  // One link row of the barrier panel: row from 1, each text empty (0) or a whole number. The
+  // link is written whole or not at all; false when a text is refused.
+  bool UpdateElectricityLink(std::string newX, std::string newY, std::string newZ, std::string newLine);
+  // The barrier panel's row buttons: the three texts of row `row` from electTranspInputs.
+  void UpdateElectricityLinkRow(int row);
   // Closing the edit panels: back to mode Main.
   void HideLavaFlowEditPanel();
   void HideGlommerEditPanel();
@@ -268,6 +359,16 @@ class LevelEditor : public eng::Component {
   void ConnectToMate(NodeKind kind, const eng::ObjectRef& mate);
   static bool Control();
   void HidePanel(const eng::ObjectRef& panel);
+  // The selected object of a slot panel, only while its slot still holds the object the panel
+  // was opened on (a delete, a clear or a rebuild ends the selection).
+  LavaFlow* SelectedLavaFlow();
+  fk::Glommer* SelectedGlommer();
+  SandWorm* SelectedSandworm();
+  eng::ObjectRef panelLavaFlow_, panelGlommer_, panelSandworm_;
+  void MoveBy(const eng::ObjectRef& object, eng::Vector3 by);
+  void SlideGlommerMarker(bool right, float dx);
+  void SlideSandwormMarker(bool right, float dx);
+  void ReplaceVine(int step);
 };
 
 }  // namespace fk

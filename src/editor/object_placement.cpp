@@ -459,18 +459,6 @@ void LevelEditor::ConnectTunnelToMate(eng::ObjectRef tunnelMate) {
 
 // ---- opening the panels -----------------------------------------------------------------
 
-void LevelEditor::ShowLavaFlowEditPanel() {
-  Activate(lavaFlowPanel);
-  currentEditMode = EditModes::EditLavaFlow;
-}
-void LevelEditor::ShowGlommerEditPanel() {
-  Activate(glommerPanel);
-  currentEditMode = EditModes::EditGlommer;
-}
-void LevelEditor::ShowSandwormEditPanel() {
-  Activate(sandwormPanel);
-  currentEditMode = EditModes::EditSandworm;
-}
 void LevelEditor::ShowTunnelEditPanel() {
   Activate(tunnelPanel);
   currentEditMode = EditModes::EditTunnel;
@@ -483,7 +471,6 @@ void LevelEditor::ShowPlantTrapEditPanel() { Activate(plantTrapPanel); }
 void LevelEditor::ShowVineEditPanel() { Activate(vinePanel); }
 void LevelEditor::ShowPlatformEdgeEditPanel() { Activate(platformEdgePanel); }
 void LevelEditor::ShowSpaceCatEditPanel() { Activate(spaceCatPanel); }
-void LevelEditor::ShowElectricityPanel() { Activate(electricityPanel); }
 void LevelEditor::ShowSwitchesPanel() { Activate(switchPanel); }
 void LevelEditor::ShowComputerPanel() { Activate(computerPanel); }
 void LevelEditor::ShowTransporterEditPanel() { Activate(transporterPanel); }

@@ -13,7 +13,10 @@
 #include "editor/emailer.h"
 #include "editor/level_editor.h"
 #include "editor/level_text.h"
+#include "enemies/glommer.h"
 #include "enemies/tunnel_controller.h"
+#include "level_objects/electricity_controller.h"
+#include "level_objects/lava_flow.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/log.h"
 #include "platform/hud/hud_button.h"
@@ -233,7 +236,7 @@ TEST_P(EveryKindRoundTrip, ReadsBackTheSameLevel) {
 INSTANTIATE_TEST_SUITE_P(Environments, EveryKindRoundTrip,
                          ::testing::Values(Environments::Underground, Environments::Canyon, Environments::Jungle,
                                            Environments::Spaceship),
-                         [](const auto& info) { return std::string(EnvironmentName(info.param)); });
+                         [](const ::testing::TestParamInfo<Environments>& p) { return std::string(EnvironmentName(p.param)); });
 
 TEST_F(EditorScene, LavaRotationTokensAreNumbersOfAnyForm) {
   LevelData level = LevelData::Empty("Turns", Environments::Underground);
@@ -446,6 +449,121 @@ TEST_F(EditorScene, EdgeMarkerMateClickLinksTheChosenNode) {
   LevelData level = level_text::Read(text, Environments::Jungle).level;
   ASSERT_EQ(level.edges.records.size(), 2u);
   EXPECT_EQ(level.edges.records[1].edgeLeftID, 0);
+}
+
+// Every panel action leaves a level whose text the reader takes back unchanged.
+#define EXPECT_TEXT_READS_BACK()                                                     \
+  do {                                                                              \
+    const std::string text = Written();                                             \
+    EXPECT_EQ(editor->CheckLevelText(text), "");                                    \
+    EXPECT_EQ(level_text::Write(level_text::Read(text, editor->currentEnvironment).level), text); \
+  } while (false)
+
+TEST_F(EditorScene, LavaSpoutPanelKeepsItsTimingsAndBounds) {
+  editor->SwitchTileType("LavaFlow");
+  editor->SelectLavaFlow({22, 5});
+  ASSERT_EQ(editor->currentEditMode, Modes::EditLavaFlow);
+  LavaFlow* flow = editor->lavaFlowScript[0].Get();
+  ASSERT_NE(flow, nullptr);
+  EXPECT_FALSE(flow->editorMode) << "the spout shows its flow while the panel is open";
+  for (int i = 0; i < 10; ++i) {
+    editor->DecreaseLavaFlowDuration();
+    editor->DecreaseTimeBetweenFlows();
+    editor->DecreaseInitialDelay();
+  }
+  EXPECT_FLOAT_EQ(flow->flowDuration, 0.5f);
+  EXPECT_FLOAT_EQ(flow->timeBetweenFlows, 0.5f);
+  EXPECT_FLOAT_EQ(flow->flowDelay, 0);
+  for (int i = 0; i < 3; ++i) editor->IncreaseInitialDelay();
+  EXPECT_FLOAT_EQ(flow->flowDelay, 0.3f);
+  EXPECT_TEXT_READS_BACK();
+  for (int i = 0; i < 4; ++i) editor->MoveLavaFlowRight();
+  EXPECT_EQ(editor->lavaFlowGroup[0].Get()->GetTransform().LocalPosition().x, 47) << "bounded at 47";
+  editor->RotateLavaFlow();
+  editor->IncreaseLavaFlowLength();
+  EXPECT_TEXT_READS_BACK();
+  editor->HideLavaFlowEditPanel();
+  EXPECT_TRUE(flow->editorMode);
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
+}
+
+TEST_F(EditorScene, GlommerPanelRangesNudgeAndSpeedAreStored) {
+  editor->SwitchTileType("Glommer");
+  editor->SelectGlommer({10, 5});
+  Glommer* g = editor->glommerScript[0].Get();
+  ASSERT_NE(g, nullptr);
+  const float left = g->rangeLeft.Get()->GetTransform().LocalPosition().x;
+  const float right = g->rangeRight.Get()->GetTransform().LocalPosition().x;
+  // The left marker slides right until it meets the right one, and no further.
+  for (int i = 0; i < 20; ++i) editor->SlideGlommerLeftRangeRight();
+  EXPECT_LE(g->rangeLeft.Get()->GetTransform().LocalPosition().x, right);
+  EXPECT_GE(g->myTriggerCollider.Get()->size.x, 6) << "no detection box narrower than the Glommer's own";
+  for (int i = 0; i < 20; ++i) editor->SlideGlommerLeftRangeLeft();
+  EXPECT_FLOAT_EQ(g->rangeLeft.Get()->GetTransform().LocalPosition().x, left - 20 + std::floor(right - left));
+  // A nudge is in the text: the Glommer's x moves, its markers stay where they stood.
+  const eng::Vector3 markerAt = g->rangeRight.Get()->GetTransform().Position();
+  editor->NudgeGlommerRight();
+  EXPECT_EQ(g->rangeRight.Get()->GetTransform().Position(), markerAt);
+  const level_text::LevelData read = level_text::Read(Written(), Environments::Underground).level;
+  ASSERT_EQ(read.glommers.records.size(), 1u);
+  EXPECT_EQ(read.glommers.records[0].x, 21 + 2);
+  for (int i = 0; i < 3; ++i) editor->DecreaseGlommerWalkSpeed();
+  EXPECT_FLOAT_EQ(g->walkSpeed, 0);
+  editor->IncreaseGlommerWalkSpeed();
+  editor->GlommerFaceRight();
+  EXPECT_TEXT_READS_BACK();
+
+  // Once the Glommer is gone, or another one stands in its slot, the buttons touch nothing.
+  editor->HideGlommerEditPanel();
+  Hold(eng::KeyCode::LeftShift);
+  editor->SelectGlommer({10, 5});
+  Hold(eng::KeyCode::None);
+  editor->IncreaseGlommerWalkSpeed();
+  editor->NudgeGlommerLeft();
+  LevelData other = LevelData::Empty("Other", Environments::Underground);
+  other.glommers.records.push_back({9, 12, 0.5f, 1, -2, 2});
+  editor->GetPastedText(level_text::Write(other));
+  editor->IncreaseGlommerWalkSpeed();
+  EXPECT_FLOAT_EQ(editor->glommerScript[0].Get()->walkSpeed, 0.5f);
+}
+
+TEST_F(EditorScene, BarrierLinksAreWrittenWholeOrNotAtAll) {
+  editor->SwitchEnvironments("Spaceship");
+  editor->SwitchTileType("Electricity");
+  editor->SelectElectricity({8, 8});
+  ElectricityController* e = editor->currentElectricityScript.Get();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(editor->UpdateElectricityLink("3", "", "2", "2"));
+  EXPECT_EQ(e->electTranspMatches[1], eng::Vector3(3, 0, 2));
+  struct Case {
+    const char *x, *y, *z, *row;
+  };
+  for (const Case c : {Case{"7", "x", "1", "2"}, Case{"7", "8", "1.5", "2"}, Case{"7", "8", "1", "5"}, Case{"7", "8", "1", "two"}}) {
+    EXPECT_FALSE(editor->UpdateElectricityLink(c.x, c.y, c.z, c.row));
+    EXPECT_EQ(e->electTranspMatches[1], eng::Vector3(3, 0, 2)) << c.y << " " << c.z << " " << c.row;
+  }
+  editor->RotateElectricity();
+  editor->GrowElectricity();
+  editor->UpdateElectricityStartState();
+  EXPECT_TEXT_READS_BACK();
+}
+
+TEST_F(EditorScene, VinePanelGrowsShrinksAndTurnsRoundToItsStart) {
+  editor->SwitchEnvironments("Jungle");
+  editor->SwitchTileType("Vines");
+  editor->SelectVine({6, 6});
+  const eng::Vector3 start = editor->currentVine.Get()->GetTransform().LocalPosition();
+  for (int i = 0; i < 4; ++i) {
+    editor->RotateVineClockwise();
+    EXPECT_TEXT_READS_BACK();
+  }
+  EXPECT_EQ(editor->currentVine.Get()->GetTransform().LocalPosition(), start);
+  editor->ShrinkVine();  // the shortest stays
+  EXPECT_EQ(editor->currentVine.Get()->GetName().substr(0, 6), "vine_1");
+  for (int i = 0; i < 4; ++i) editor->GrowVine();
+  EXPECT_EQ(editor->currentVine.Get()->GetName().substr(0, 6), "vine_4");
+  EXPECT_EQ(Children("vinesGroup"), 1);
+  EXPECT_TEXT_READS_BACK();
 }
 
 class MailScene : public EditorScene {
