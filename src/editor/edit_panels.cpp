@@ -11,6 +11,8 @@
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
 #include "enemies/space_cat.h"
+#include "enemies/transporter.h"
+#include "enemies/tunnel_controller.h"
 #include "level_objects/electricity_controller.h"
 #include "level_objects/lava_flow.h"
 #include "platform/core/log.h"
@@ -494,5 +496,77 @@ void LevelEditor::UpdateElectricityLinkRow(int row) {
   }
   if (UpdateElectricityLink(texts[0], texts[1], texts[2], std::to_string(row))) ShowElectricityPanel();
 }
+
+// ---- path nodes and tunnel ends ------------------------------------------------------------
+
+void LevelEditor::ShowPlatformEdgeEditPanel() {
+  if (eng::SceneObject* p = platformEdgePanel.Get()) p->SetActive(true);
+  eng::SceneObject* node = currentPlatformEdge.Get();
+  if (Transporter* t = node ? OnOrBelow<Transporter>(*node) : nullptr) SetEdgeType(NodeKind::PlatformEdge, t->edgeType);
+}
+
+void LevelEditor::ShowTransporterEditPanel() {
+  if (eng::SceneObject* p = transporterPanel.Get()) p->SetActive(true);
+  eng::SceneObject* node = currentTransporter.Get();
+  if (Transporter* t = node ? OnOrBelow<Transporter>(*node) : nullptr) SetEdgeType(NodeKind::Transporter, t->edgeType);
+}
+
+// Marks the button of the type (left end -1, middle 0, right end 1) and tells the node.
+void LevelEditor::SetEdgeType(NodeKind kind, int edgeType) {
+  static const eng::Name kMessages[] = {eng::Name("SetEdgeToLeft"), eng::Name("SetEdgeToCenter"), eng::Name("SetEdgeToRight")};
+  const bool edges = kind == NodeKind::PlatformEdge;
+  eng::SceneObject* node = (edges ? currentPlatformEdge : currentTransporter).Get();
+  if (!node || edgeType < -1 || edgeType > 1) return;
+  const auto& sprites = edges ? platformEdge : transporterEdgeSprite;
+  const auto& labels = edges ? platformEdgeText : transporterText;
+  const size_t chosen = static_cast<size_t>(edgeType + 1);
+  for (size_t i = 0; i < 3; ++i) {
+    if (i < sprites.size()) {
+      if (eng::HudSprite* s = sprites[i].Get()) s->SetColor(i == chosen ? eng::Color{0, 1, 0, 1} : eng::Color{1, 1, 1, 0.31f});
+    }
+    if (i < labels.size()) SetText(labels[i], i == chosen ? "X" : "");
+  }
+  node->BroadcastMessage(kMessages[chosen], {}, eng::SendOptions::DontRequireReceiver);
+}
+
+void LevelEditor::SetToLeftPlatformEdge() { SetEdgeType(NodeKind::PlatformEdge, -1); }
+void LevelEditor::SetToCenterPlatformEdge() { SetEdgeType(NodeKind::PlatformEdge, 0); }
+void LevelEditor::SetToRightPlatformEdge() { SetEdgeType(NodeKind::PlatformEdge, 1); }
+void LevelEditor::SetToLeftTransporter() { SetEdgeType(NodeKind::Transporter, -1); }
+void LevelEditor::SetToCenterTransporter() { SetEdgeType(NodeKind::Transporter, 0); }
+void LevelEditor::SetToRightTransporter() { SetEdgeType(NodeKind::Transporter, 1); }
+void LevelEditor::MovePlatformEdgeUp() { MoveBy(currentPlatformEdge, kUp); }
+void LevelEditor::MovePlatformEdgeDown() { MoveBy(currentPlatformEdge, kDown); }
+void LevelEditor::MovePlatformEdgeLeft() { MoveBy(currentPlatformEdge, kLeft); }
+void LevelEditor::MovePlatformEdgeRight() { MoveBy(currentPlatformEdge, kRight); }
+void LevelEditor::MoveTransporterUp() { MoveBy(currentTransporter, kUp); }
+void LevelEditor::MoveTransporterDown() { MoveBy(currentTransporter, kDown); }
+void LevelEditor::MoveTransporterLeft() { MoveBy(currentTransporter, kLeft); }
+void LevelEditor::MoveTransporterRight() { MoveBy(currentTransporter, kRight); }
+
+void LevelEditor::SlideTunnelRightRangeRight() {
+  static const eng::Name kMessage("MoveRightRangeRight");
+  if (eng::SceneObject* o = selectedTunnel.Get()) o->BroadcastMessage(kMessage, {}, eng::SendOptions::DontRequireReceiver);
+}
+void LevelEditor::SlideTunnelRightRangeLeft() {
+  static const eng::Name kMessage("MoveRightRangeLeft");
+  if (eng::SceneObject* o = selectedTunnel.Get()) o->BroadcastMessage(kMessage, {}, eng::SendOptions::DontRequireReceiver);
+}
+void LevelEditor::SlideTunnelLeftRangeRight() {
+  static const eng::Name kMessage("MoveLeftRangeRight");
+  if (eng::SceneObject* o = selectedTunnel.Get()) o->BroadcastMessage(kMessage, {}, eng::SendOptions::DontRequireReceiver);
+}
+void LevelEditor::SlideTunnelLeftRangeLeft() {
+  static const eng::Name kMessage("MoveLeftRangeLeft");
+  if (eng::SceneObject* o = selectedTunnel.Get()) o->BroadcastMessage(kMessage, {}, eng::SendOptions::DontRequireReceiver);
+}
+// Tunnel ends move in world space; their group stands at the origin, so this is the same cell.
+void LevelEditor::MoveTunnelBy(eng::Vector3 by) {
+  if (eng::SceneObject* o = selectedTunnel.Get()) o->GetTransform().SetPosition(o->GetTransform().Position() + by);
+}
+void LevelEditor::MoveTunnelUp() { MoveTunnelBy(kUp); }
+void LevelEditor::MoveTunnelDown() { MoveTunnelBy(kDown); }
+void LevelEditor::MoveTunnelLeft() { MoveTunnelBy(kLeft); }
+void LevelEditor::MoveTunnelRight() { MoveTunnelBy(kRight); }
 
 }  // namespace fk

@@ -233,6 +233,32 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Method("ExportSucceeded", &LevelEditor::ExportSucceeded)
       .Method("ExportFailed", &LevelEditor::ExportFailed)
       .Method("ToggleSound", &LevelEditor::ToggleSound)
+      .Method("SetToLeftPlatformEdge", &LevelEditor::SetToLeftPlatformEdge)
+      .Method("SetToCenterPlatformEdge", &LevelEditor::SetToCenterPlatformEdge)
+      .Method("SetToRightPlatformEdge", &LevelEditor::SetToRightPlatformEdge)
+      .Method("SetToLeftTransporter", &LevelEditor::SetToLeftTransporter)
+      .Method("SetToCenterTransporter", &LevelEditor::SetToCenterTransporter)
+      .Method("SetToRightTransporter", &LevelEditor::SetToRightTransporter)
+      .Method("MovePlatformEdgeUp", &LevelEditor::MovePlatformEdgeUp)
+      .Method("MovePlatformEdgeDown", &LevelEditor::MovePlatformEdgeDown)
+      .Method("MovePlatformEdgeLeft", &LevelEditor::MovePlatformEdgeLeft)
+      .Method("MovePlatformEdgeRight", &LevelEditor::MovePlatformEdgeRight)
+      .Method("MoveTransporterUp", &LevelEditor::MoveTransporterUp)
+      .Method("MoveTransporterDown", &LevelEditor::MoveTransporterDown)
+      .Method("MoveTransporterLeft", &LevelEditor::MoveTransporterLeft)
+      .Method("MoveTransporterRight", &LevelEditor::MoveTransporterRight)
+      .Method("SlideTunnelRightRangeRight", &LevelEditor::SlideTunnelRightRangeRight)
+      .Method("SlideTunnelRightRangeLeft", &LevelEditor::SlideTunnelRightRangeLeft)
+      .Method("SlideTunnelLeftRangeRight", &LevelEditor::SlideTunnelLeftRangeRight)
+      .Method("SlideTunnelLeftRangeLeft", &LevelEditor::SlideTunnelLeftRangeLeft)
+      .Method("MoveTunnelUp", &LevelEditor::MoveTunnelUp)
+      .Method("MoveTunnelDown", &LevelEditor::MoveTunnelDown)
+      .Method("MoveTunnelLeft", &LevelEditor::MoveTunnelLeft)
+      .Method("MoveTunnelRight", &LevelEditor::MoveTunnelRight)
+      .Field("platformEdge", &LevelEditor::platformEdge)
+      .Field("transporterEdgeSprite", &LevelEditor::transporterEdgeSprite)
+      .Field("platformEdgeText", &LevelEditor::platformEdgeText)
+      .Field("transporterText", &LevelEditor::transporterText)
       .Method("MoveLavaFlowUp", &LevelEditor::MoveLavaFlowUp)
       .Method("MoveLavaFlowDown", &LevelEditor::MoveLavaFlowDown)
       .Method("MoveLavaFlowLeft", &LevelEditor::MoveLavaFlowLeft)
@@ -998,7 +1024,9 @@ void LevelEditor::ShowExportLevelMenu() {
 }
 
 void LevelEditor::ExportLevelRequest() {
-  const std::string email = exportLevelEmail.Get() ? exportLevelEmail.Get()->value : std::string();
+  const eng::HudTextInput* emailInput = exportLevelEmail.Get();
+  const eng::HudTextInput* notesInput = exportLevelNotes.Get();
+  const std::string email = emailInput ? emailInput->value : std::string();
   if (email.empty()) {
     eng::Log::Info("No email yet!");
     return;
@@ -1010,7 +1038,7 @@ void LevelEditor::ExportLevelRequest() {
   }
   SetActive(exportLevelMenu, false);
   Store().SetString(kUserEmail, email);
-  Store().SetString(kUserNotes, exportLevelNotes.Get() ? exportLevelNotes.Get()->value : std::string());
+  Store().SetString(kUserNotes, notesInput ? notesInput->value : std::string());
   ExportData(false, slot, true);
 }
 

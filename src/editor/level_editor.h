@@ -101,6 +101,9 @@ class LevelEditor : public eng::Component {
   eng::Ref<eng::HudLabel> sandwormWalkSpeedText, sandwormInitialDirectionText, apeDirectionText, spaceCatInitialDirectionText;
   std::vector<eng::Ref<eng::HudLabel>> electTranspSprites01, electTranspSprites02, electTranspSprites03;
   std::vector<eng::Ref<eng::HudTextInput>> electTranspInputs;
+  // The path-node panels' edge-type buttons (left end, middle, right end) and their labels.
+  std::vector<eng::Ref<eng::HudSprite>> platformEdge, transporterEdgeSprite;
+  std::vector<eng::Ref<eng::HudLabel>> platformEdgeText, transporterText;
 
   // Test-play sound switch.
   eng::ObjectRef soundButton;
@@ -263,6 +266,28 @@ class LevelEditor : public eng::Component {
   void MoveComputerLeft();
   void MoveComputerRight();
   void ChooseComputerConnections();
+  void SetToLeftPlatformEdge();
+  void SetToCenterPlatformEdge();
+  void SetToRightPlatformEdge();
+  void SetToLeftTransporter();
+  void SetToCenterTransporter();
+  void SetToRightTransporter();
+  void MovePlatformEdgeUp();
+  void MovePlatformEdgeDown();
+  void MovePlatformEdgeLeft();
+  void MovePlatformEdgeRight();
+  void MoveTransporterUp();
+  void MoveTransporterDown();
+  void MoveTransporterLeft();
+  void MoveTransporterRight();
+  void SlideTunnelRightRangeRight();
+  void SlideTunnelRightRangeLeft();
+  void SlideTunnelLeftRangeRight();
+  void SlideTunnelLeftRangeLeft();
+  void MoveTunnelUp();
+  void MoveTunnelDown();
+  void MoveTunnelLeft();
+  void MoveTunnelRight();
   // One link row of the barrier panel: row from 1, each text empty (0) or a whole number. The
   // link is written whole or not at all; false when a text is refused.
   bool UpdateElectricityLink(std::string newX, std::string newY, std::string newZ, std::string newLine);
@@ -369,6 +394,8 @@ class LevelEditor : public eng::Component {
   void SlideGlommerMarker(bool right, float dx);
   void SlideSandwormMarker(bool right, float dx);
   void ReplaceVine(int step);
+  void SetEdgeType(NodeKind kind, int edgeType);
+  void MoveTunnelBy(eng::Vector3 by);
 };
 
 }  // namespace fk

@@ -469,11 +469,9 @@ void LevelEditor::ShowApeEditPanel() {
 }
 void LevelEditor::ShowPlantTrapEditPanel() { Activate(plantTrapPanel); }
 void LevelEditor::ShowVineEditPanel() { Activate(vinePanel); }
-void LevelEditor::ShowPlatformEdgeEditPanel() { Activate(platformEdgePanel); }
 void LevelEditor::ShowSpaceCatEditPanel() { Activate(spaceCatPanel); }
 void LevelEditor::ShowSwitchesPanel() { Activate(switchPanel); }
 void LevelEditor::ShowComputerPanel() { Activate(computerPanel); }
-void LevelEditor::ShowTransporterEditPanel() { Activate(transporterPanel); }
 
 void LevelEditor::HidePanel(const eng::ObjectRef& panel) {
   if (eng::SceneObject* p = panel.Get()) p->SetActive(false);

@@ -97,6 +97,14 @@ class EditorScene : public ::testing::Test {
   LevelEditor* editor = nullptr;
 };
 
+// Every panel action leaves a level whose text the reader takes back unchanged.
+#define EXPECT_TEXT_READS_BACK()                                                     \
+  do {                                                                              \
+    const std::string readBack = Written();                                         \
+    EXPECT_EQ(editor->CheckLevelText(readBack), "");                                \
+    EXPECT_EQ(level_text::Write(level_text::Read(readBack, editor->currentEnvironment).level), readBack); \
+  } while (false)
+
 TEST_F(EditorScene, StartsCleanWithItsGridAndSlotRows) {
   eng::LogCapture log;
   engine.RunFrames(30);
@@ -449,15 +457,18 @@ TEST_F(EditorScene, EdgeMarkerMateClickLinksTheChosenNode) {
   LevelData level = level_text::Read(text, Environments::Jungle).level;
   ASSERT_EQ(level.edges.records.size(), 2u);
   EXPECT_EQ(level.edges.records[1].edgeLeftID, 0);
+
+  // The edge-type buttons and the moves of the selected marker go into the text.
+  editor->SelectPlatformEdge({9, 3});
+  editor->SetToRightPlatformEdge();
+  editor->MovePlatformEdgeUp();
+  editor->HidePlatformEdgeEditPanel();
+  EXPECT_TEXT_READS_BACK();
+  level = level_text::Read(Written(), Environments::Jungle).level;
+  EXPECT_EQ(level.edges.records[1].edgeType, 1);
+  EXPECT_EQ(level.edges.records[1].position, eng::Vector3(19, 7, 0));
 }
 
-// Every panel action leaves a level whose text the reader takes back unchanged.
-#define EXPECT_TEXT_READS_BACK()                                                     \
-  do {                                                                              \
-    const std::string text = Written();                                             \
-    EXPECT_EQ(editor->CheckLevelText(text), "");                                    \
-    EXPECT_EQ(level_text::Write(level_text::Read(text, editor->currentEnvironment).level), text); \
-  } while (false)
 
 TEST_F(EditorScene, LavaSpoutPanelKeepsItsTimingsAndBounds) {
   editor->SwitchTileType("LavaFlow");
