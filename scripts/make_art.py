@@ -436,12 +436,6 @@ def draw_lava():
     svg("lavaFlow", 100, 100, '<rect x="18" y="0" width="64" height="100" rx="20" fill="url(#fl)"/>',
         lin("fl", [(0, "#ff5a10"), (0.5, "#ffb030"), (1, "#ff5a10")], 0, 0, 1, 0))
     entry("lavaFlow", ownColour=True, frames=names, fps=10)
-    svg("lavaSpout", 120, 80,
-        f'<path d="M10,80 L22,30 Q60,8 98,30 L110,80 Z" fill="#4a3a34" stroke="{OUTLINE}" stroke-width="5"/>'
-        f'<ellipse cx="60" cy="30" rx="26" ry="9" fill="url(#sp)" stroke="{OUTLINE}" stroke-width="4"/>'
-        f'<path d="M30,60 L46,52 M74,54 L92,62" stroke="#2a201c" stroke-width="4"/>',
-        rad("sp", [(0, "#fff0a0"), (0.5, "#ff8a20"), (1, "#c02a08")]))
-    entry("lavaSpout", ownColour=True)
     # Embers rising in a bonus room: sparks on a clear sheet.
     rnd = random.Random(7)
     sparks = "".join(f'<circle cx="{rnd.uniform(0, 180):.0f}" cy="{rnd.uniform(0, 280):.0f}" '
@@ -514,7 +508,7 @@ def gem_shape(kind, sx):
 def draw_gems():
     for name, (col, light, dark, kind) in GEMS.items():
         frames = []
-        for f, sx in enumerate((1.0, 0.7, 0.35, 0.7)):
+        for f, sx in enumerate((1.0, 0.75, 0.5, 0.75)):
             shape, facet = gem_shape(kind, sx)
             body = (f'<circle cx="50" cy="50" r="48" fill="url(#glow)"/>'
                     f'<path d="{shape}" fill="url(#gm)" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>'
@@ -528,7 +522,8 @@ def draw_gems():
             frames.append(n)
             if f == 0:
                 svg(name, 100, 100, body, defs)
-        entry(name, ownColour=True, frames=frames, fps=8)
+        # Drawn a little larger than the pickup's collider: the glow takes the margin.
+        entry(name, ownColour=True, frames=frames, fps=8, size=[0.95, 0.95])
     shape, facet = gem_shape("diamond", 1)
     svg("demoGem", 100, 100, f'<path d="{shape}" fill="#a050f0" stroke="{OUTLINE}" stroke-width="5"/>')
     # The food can, hanging from a string, bobbing.
@@ -625,48 +620,170 @@ def eyes(x1, x2, y, r=9, look=(2, 0), angry=True):
     return s
 
 
+def body_of(name):
+    """An art file's drawing without its svg element (to reuse it in another file)."""
+    return open(os.path.join(ART, name + ".svg")).read().split(">", 1)[1].rsplit("</svg>", 1)[0].split("</defs>", 1)[-1]
+
+
+def poses(name, w, h, states, draw, defs="", **fields):
+    """Draws each state's frames with draw(**pose) and names them in the manifest."""
+    table = {}
+    for state, frames in states.items():
+        table[state] = []
+        for i, pose in enumerate(frames):
+            n = f"{name}_{state}{i}"
+            svg(n, w, h, draw(**pose), defs)
+            table[state].append(n)
+    first = next(iter(states.values()))[0]
+    svg(name, w, h, draw(**first), defs)
+    entry(name, states=table, **fields)
+
+
+GLOMMER_DEFS = rad("gl", [(0, "#c08af0"), (0.6, "#7a3ab0"), (1, "#4a1a70")], 0.4, 0.3, 0.8)
+
+
+def glommer(sq=1.0, sx=1.0, look=(2, 0), mouth="teeth", eye="open", lean=0):
+    """The Glommer: a squat purple blob with teeth, squashed by sq, stretched forward by sx."""
+    ry, rx = 40 * sq, 44 / sq * sx
+    cy = 96 - ry
+    top = cy - ry
+    ey = top + ry * 0.55
+    body = (f'<ellipse cx="{50 + lean:.0f}" cy="{cy:.0f}" rx="{rx:.0f}" ry="{ry:.0f}" fill="url(#gl)" '
+            f'stroke="{OUTLINE}" stroke-width="4"/>')
+    if eye == "x":
+        for x in (36, 64):
+            body += (f'<path d="M{x - 6 + lean},{ey - 6:.0f} l12,12 m0,-12 l-12,12" stroke="{OUTLINE}" stroke-width="4" '
+                     f'stroke-linecap="round"/>')
+    else:
+        body += eyes(36 + lean, 64 + lean, int(ey), 9 if eye == "open" else 11, look)
+    my = cy + ry * 0.35
+    if mouth == "teeth":
+        body += (f'<path d="M{28 + lean},{my:.0f} Q{50 + lean},{my + 14:.0f} {72 + lean},{my:.0f}" fill="#3a0a20" '
+                 f'stroke="{OUTLINE}" stroke-width="3"/>'
+                 + "".join(f'<polygon points="{x + lean},{my + 1:.0f} {x + 4 + lean},{my + 7:.0f} {x + 8 + lean},'
+                           f'{my + 1:.0f}" fill="#ffffff"/>' for x in (34, 46, 58)))
+    elif mouth == "open":
+        body += (f'<ellipse cx="{50 + lean}" cy="{my:.0f}" rx="20" ry="{12 * sq:.0f}" fill="#3a0a20" stroke="{OUTLINE}" '
+                 f'stroke-width="3"/>' + "".join(f'<polygon points="{x + lean},{my - 10 * sq:.0f} {x + 4 + lean},'
+                                                  f'{my - 3:.0f} {x + 8 + lean},{my - 10 * sq:.0f}" fill="#ffffff"/>'
+                                                  for x in (36, 46, 56)))
+    else:
+        body += f'<path d="M{32 + lean},{my:.0f} L{68 + lean},{my:.0f}" stroke="{OUTLINE}" stroke-width="4"/>'
+    return body
+
+
+SAND = ("#d8a060", "#e8b070")
+
+
+def sandworm(phase=0.0, hidden=0.0, head_up=0.0, mouth=False, eye="open", flat=1.0):
+    """The sand worm crawling right: four segments in a travelling wave and a head; `hidden` sinks
+    it into the sand from the tail, `flat` squashes it."""
+    out = ""
+    for i in range(4):
+        if i < hidden * 5:
+            continue
+        cy = 78 - 10 * math.sin(i * 0.9 + phase) * flat
+        out += (f'<ellipse cx="{14 + i * 19}" cy="{cy + (1 - flat) * 14:.0f}" rx="15" ry="{13 * flat:.0f}" '
+                f'fill="{SAND[0]}" stroke="{OUTLINE}" stroke-width="3.5"/>')
+    hy = 60 - head_up * 22 + (1 - flat) * 26
+    out += (f'<ellipse cx="86" cy="{hy:.0f}" rx="15" ry="{17 * flat:.0f}" fill="{SAND[1]}" stroke="{OUTLINE}" '
+            f'stroke-width="4"/>')
+    if eye == "x":
+        out += f'<path d="M80,{hy - 8:.0f} l8,8 m0,-8 l-8,8" stroke="{OUTLINE}" stroke-width="3.5"/>'
+    else:
+        out += eyes(82, 93, int(hy - 6), 5)
+    if mouth:
+        out += f'<ellipse cx="92" cy="{hy + 8:.0f}" rx="7" ry="6" fill="#4a1a10" stroke="{OUTLINE}" stroke-width="2.5"/>'
+    else:
+        out += f'<path d="M82,{hy + 8:.0f} Q89,{hy + 13:.0f} 97,{hy + 6:.0f}" stroke="{OUTLINE}" stroke-width="3" fill="none"/>'
+    return out + '<path d="M0,96 Q50,88 100,96 L100,100 L0,100 Z" fill="#c89050" opacity="0.8"/>'
+
+
+def shooter(glow=0.0):
+    """The shooter's turret; its eye glows brighter before it fires."""
+    r = 11 + glow * 4
+    return (f'<rect x="16" y="90" width="68" height="46" rx="8" fill="#5a6270" stroke="{OUTLINE}" stroke-width="5"/>'
+            f'<circle cx="50" cy="70" r="32" fill="#8a94a4" stroke="{OUTLINE}" stroke-width="5"/>'
+            f'<rect x="56" y="60" width="42" height="18" rx="5" fill="#3a404a" stroke="{OUTLINE}" stroke-width="4"/>'
+            + (f'<circle cx="44" cy="66" r="{r + 10:.0f}" fill="#ff6a3a" opacity="{0.45 * glow:.2f}"/>' if glow else "")
+            + f'<circle cx="44" cy="66" r="{r:.0f}" fill="{"#ff3a2a" if glow < 0.5 else "#ffb04a"}" stroke="{OUTLINE}" '
+              f'stroke-width="3"/><circle cx="41" cy="63" r="3" fill="#ffe0d0"/>'
+              '<rect x="24" y="100" width="52" height="6" fill="#ffd030"/>')
+
+
+def plant(jaw=0.0, sway=0.0, bulge=0.0):
+    """The plant trap: pink jaws on a stem, opened by `jaw` (0 shut, 1 wide)."""
+    top_y, bottom_y = 46 - jaw * 22, 46 + jaw * 18
+    cx = 50 + sway * 8
+    w = 40 + bulge * 8
+    out = (f'<path d="M50,120 Q{44 + sway * 4:.0f},90 {cx:.0f},64" stroke="#2a7a20" stroke-width="8" fill="none"/>'
+           f'<ellipse cx="30" cy="104" rx="16" ry="7" fill="#4ab030" stroke="{OUTLINE}" stroke-width="3"/>'
+           f'<ellipse cx="70" cy="108" rx="16" ry="7" fill="#4ab030" stroke="{OUTLINE}" stroke-width="3"/>')
+    if jaw > 0.1:
+        out += f'<ellipse cx="{cx:.0f}" cy="46" rx="{w - 6:.0f}" ry="{(bottom_y - top_y) / 2:.0f}" fill="#5a0a2a"/>'
+    out += (f'<path d="M{cx - w:.0f},{top_y:.0f} Q{cx:.0f},{top_y - 50:.0f} {cx + w:.0f},{top_y:.0f} Z" fill="#e8407a" '
+            f'stroke="{OUTLINE}" stroke-width="4"/>'
+            f'<path d="M{cx - w:.0f},{bottom_y:.0f} Q{cx:.0f},{bottom_y + 44 + bulge * 10:.0f} {cx + w:.0f},{bottom_y:.0f} Z" '
+            f'fill="#e8407a" stroke="{OUTLINE}" stroke-width="4"/>'
+            + "".join(f'<polygon points="{cx - 28 + k * 16:.0f},{top_y:.0f} {cx - 23 + k * 16:.0f},{top_y + 10:.0f} '
+                      f'{cx - 18 + k * 16:.0f},{top_y:.0f}" fill="#ffffff"/>'
+                      f'<polygon points="{cx - 28 + k * 16:.0f},{bottom_y:.0f} {cx - 23 + k * 16:.0f},{bottom_y - 10:.0f} '
+                      f'{cx - 18 + k * 16:.0f},{bottom_y:.0f}" fill="#ffffff"/>' for k in range(4))
+            + f'<circle cx="{cx - 12:.0f}" cy="{top_y - 22:.0f}" r="4" fill="#ffd0e0"/>')
+    return out
+
+
+def spout(glow=0.0, gush=False):
+    """A lava spout's mouth: dark at rest, glowing before it gushes."""
+    inner = ("#fff0a0", "#ff8a20", "#c02a08") if glow > 0.3 or gush else ("#a04020", "#6a2010", "#3a1008")
+    return (f'<path d="M10,80 L22,30 Q60,8 98,30 L110,80 Z" fill="#4a3a34" stroke="{OUTLINE}" stroke-width="5"/>'
+            + (f'<ellipse cx="60" cy="30" rx="{40 + glow * 10:.0f}" ry="{16 + glow * 6:.0f}" fill="#ff8a20" '
+               f'opacity="{0.35 * glow:.2f}"/>' if glow else "")
+            + f'<ellipse cx="60" cy="30" rx="26" ry="9" fill="{inner[1]}" stroke="{OUTLINE}" stroke-width="4"/>'
+              f'<ellipse cx="60" cy="29" rx="14" ry="4" fill="{inner[0]}"/>'
+              '<path d="M30,60 L46,52 M74,54 L92,62" stroke="#2a201c" stroke-width="4"/>'
+            + ('<path d="M46,22 Q60,-6 74,22" fill="#ffb030" stroke="#ff6a10" stroke-width="3"/>' if gush else ""))
+
+
 def draw_enemies():
-    # The Glommer: a squat purple blob with teeth, three states by time.
-    frames = []
-    for f, sq in enumerate((1.0, 0.94, 1.06)):
-        body = (f'<ellipse cx="50" cy="{96 - 40 * sq:.0f}" rx="{44 / sq:.0f}" ry="{40 * sq:.0f}" fill="url(#gl)" '
-                f'stroke="{OUTLINE}" stroke-width="4"/>'
-                + eyes(36, 64, int(80 - 52 * sq), 9)
-                + f'<path d="M28,{int(96 - 26 * sq)} Q50,{int(96 - 12 * sq)} 72,{int(96 - 26 * sq)}" fill="#3a0a20" '
-                  f'stroke="{OUTLINE}" stroke-width="3"/>'
-                + "".join(f'<polygon points="{x},{int(96 - 25 * sq)} {x + 4},{int(96 - 18 * sq)} {x + 8},'
-                          f'{int(96 - 24 * sq)}" fill="#ffffff"/>' for x in (34, 46, 58)))
-        n = f"glommer_{f}"
-        svg(n, 100, 100, body, rad("gl", [(0, "#c08af0"), (0.6, "#7a3ab0"), (1, "#4a1a70")], 0.4, 0.3, 0.8))
-        frames.append(n)
-    svg("glommer", 100, 100, open(os.path.join(ART, "glommer_0.svg")).read().split(">", 1)[1].rsplit("</svg>", 1)[0]
-        .split("</defs>", 1)[-1], rad("gl", [(0, "#c08af0"), (0.6, "#7a3ab0"), (1, "#4a1a70")], 0.4, 0.3, 0.8))
-    entry("glommer", frames=frames, fps=4)
-    # The sand worm: segmented, rising from the sand.
-    segs = "".join(f'<ellipse cx="{20 + i * 20}" cy="{70 - 8 * math.sin(i * 0.9):.0f}" rx="16" ry="14" '
-                   f'fill="#d8a060" stroke="{OUTLINE}" stroke-width="3.5"/>' for i in range(4))
-    svg("sandworm", 100, 100, segs + f'<ellipse cx="86" cy="54" rx="16" ry="18" fill="#e8b070" stroke="{OUTLINE}" '
-        f'stroke-width="4"/>' + eyes(82, 94, 48, 5, angry=True)
-        + f'<path d="M80,64 Q88,70 98,62" stroke="{OUTLINE}" stroke-width="3" fill="none"/>')
-    entry("sandworm", size=[1.6, 1.6])
-    # The shooter: a turret on a base.
-    svg("shooter", 100, 140,
-        f'<rect x="16" y="90" width="68" height="46" rx="8" fill="#5a6270" stroke="{OUTLINE}" stroke-width="5"/>'
-        f'<circle cx="50" cy="70" r="32" fill="#8a94a4" stroke="{OUTLINE}" stroke-width="5"/>'
-        f'<rect x="56" y="60" width="42" height="18" rx="5" fill="#3a404a" stroke="{OUTLINE}" stroke-width="4"/>'
-        f'<circle cx="44" cy="66" r="11" fill="#ff3a2a" stroke="{OUTLINE}" stroke-width="3"/>'
-        f'<circle cx="41" cy="63" r="3" fill="#ffd0c0"/>'
-        f'<rect x="24" y="100" width="52" height="6" fill="#ffd030"/>')
-    # The plant trap: jaws on a stem.
-    svg("plantTrap", 100, 120,
-        f'<path d="M50,120 Q44,90 50,64" stroke="#2a7a20" stroke-width="8" fill="none"/>'
-        f'<ellipse cx="30" cy="100" rx="16" ry="7" fill="#4ab030" stroke="{OUTLINE}" stroke-width="3"/>'
-        f'<ellipse cx="70" cy="104" rx="16" ry="7" fill="#4ab030" stroke="{OUTLINE}" stroke-width="3"/>'
-        f'<path d="M10,44 Q50,-6 90,44 Z" fill="#e8407a" stroke="{OUTLINE}" stroke-width="4"/>'
-        f'<path d="M10,48 Q50,92 90,48 Z" fill="#e8407a" stroke="{OUTLINE}" stroke-width="4"/>'
-        + "".join(f'<polygon points="{x},44 {x + 5},32 {x + 10},44" fill="#ffffff"/>'
-                  f'<polygon points="{x},48 {x + 5},60 {x + 10},48" fill="#ffffff"/>' for x in (22, 38, 54, 70))
-        + '<circle cx="40" cy="22" r="4" fill="#ffd0e0"/>')
+    poses("glommer", 100, 100, {
+        "idle": [{}, {"sq": 0.96}],
+        "lookAround": [{"look": (-3, 0)}, {"look": (0, -2)}, {"look": (3, 0)}],
+        "walking": [{"sq": 1.0, "lean": 2}, {"sq": 0.94, "lean": 2}, {"sq": 1.04, "lean": 2}],
+        "preCharge": [{"sq": 0.85, "mouth": "closed", "look": (4, 1)}, {"sq": 0.8, "mouth": "closed", "look": (4, 1)}],
+        "charging": [{"sx": 1.15, "sq": 0.92, "mouth": "open", "lean": 4}, {"sx": 1.2, "sq": 0.9, "mouth": "open", "lean": 5}],
+        "attacking": [{"mouth": "open", "sq": 1.05}, {"mouth": "teeth", "sq": 0.95}],
+        "miss": [{"eye": "x", "mouth": "closed", "sq": 0.95}],
+        "squishMiddle": [{"sq": 0.45, "eye": "x", "mouth": "closed"}],
+        "squishFront": [{"sq": 0.5, "eye": "x", "mouth": "closed", "lean": 4}],
+        "squishBack": [{"sq": 0.5, "eye": "x", "mouth": "closed", "lean": -4}],
+        "hitBySonicAttack": [{"eye": "x", "mouth": "open", "lean": -3}, {"eye": "x", "mouth": "open", "lean": 3}],
+    }, glommer, GLOMMER_DEFS, ownColour=True)
+    poses("sandworm", 100, 100, {
+        "crawling": [{"phase": k * math.pi / 3} for k in range(6)],
+        "turningEnter": [{"head_up": 0.3}], "turningFlip": [{"head_up": 0.5}],
+        "tunnelEnter": [{"hidden": 0.3}, {"hidden": 0.6}, {"hidden": 0.9}],
+        "tunnelExit": [{"hidden": 0.9}, {"hidden": 0.6}, {"hidden": 0.3}],
+        "attacking": [{"head_up": 0.6, "mouth": True}, {"head_up": 1.0, "mouth": True}],
+        "squished": [{"flat": 0.45, "eye": "x"}],
+        "sonicHit": [{"eye": "x", "head_up": 0.2}, {"eye": "x", "head_up": 0.4}],
+    }, sandworm, size=[1.6, 1.6], pivot=[0.5, 0.3], ownColour=True)
+    poses("shooter", 100, 140, {"idle": [{}], "tempOgrePreAttack": [{"glow": 0.4}, {"glow": 1.0}]}, shooter,
+          ownColour=True)
+    poses("plantTrap", 100, 120, {
+        "idle": [{"sway": -0.5}, {"sway": 0}, {"sway": 0.5}, {"sway": 0}],
+        "attack": [{"jaw": 0.6}, {"jaw": 1.0}, {"jaw": 0.2}],
+        "postAttack": [{"jaw": 0.1, "bulge": 0.4}, {"jaw": 0, "bulge": 0.6}],
+        "struggle": [{"sway": -1, "bulge": 1}, {"sway": 1, "bulge": 1}],
+        "escape": [{"jaw": 0.8}],
+        "eatApe": [{"bulge": 1}, {"bulge": 0.7, "sway": 0.5}],
+    }, plant, ownColour=True, size=[1.3, 1.56], pivot=[0.5, 0.0])
+    poses("lavaSpout", 120, 80, {
+        "lavaSpoutGushIdle": [{}],
+        "lavaSpoutShake": [{"glow": 0.4}, {"glow": 1.0}],
+        "lavaSpoutGushStart": [{"glow": 1.0, "gush": True}],
+        "lavaSpoutGushEnd": [{"glow": 0.5}],
+    }, spout, ownColour=True)
 
 
 # ---- HUD and menus -------------------------------------------------------------------------
