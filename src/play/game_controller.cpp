@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 
 #include "common/level_codes.h"
@@ -310,8 +309,7 @@ void GameController::OnStart() {
   if (blackScreen && blackScreen->ActiveInHierarchy()) StartRoutine(FadeIn());
 
   // One seed per play scene, before the run is assembled: every later draw follows from it.
-  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  eng::Random::Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000));
+  eng::Random::SeedFromClock();
 
   startTime = eng::Time::time();
   activeWorld = storedWorld;
