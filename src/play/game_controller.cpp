@@ -270,7 +270,8 @@ void GameController::OnEnable() {
     heart->SetColor({1, 0, 0, 1});
     if (playerHealth > 0) heart->SetColor(eng::Color::White());
   }
-  if (baseLevel && tutorialObject && tutorialText && !tutorialText->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
+  const auto* text = tutorialText.Get();
+  if (baseLevel && tutorialObject && text != nullptr && !text->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
     StartTutorialText();
   }
   if (enteringBonusRoom) {
