@@ -508,7 +508,7 @@ def gem_shape(kind, sx):
 def draw_gems():
     for name, (col, light, dark, kind) in GEMS.items():
         frames = []
-        for f, sx in enumerate((1.0, 0.7, 0.35, 0.7)):
+        for f, sx in enumerate((1.0, 0.75, 0.5, 0.75)):
             shape, facet = gem_shape(kind, sx)
             body = (f'<circle cx="50" cy="50" r="48" fill="url(#glow)"/>'
                     f'<path d="{shape}" fill="url(#gm)" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>'
@@ -522,7 +522,8 @@ def draw_gems():
             frames.append(n)
             if f == 0:
                 svg(name, 100, 100, body, defs)
-        entry(name, ownColour=True, frames=frames, fps=8)
+        # Drawn a little larger than the pickup's collider: the glow takes the margin.
+        entry(name, ownColour=True, frames=frames, fps=8, size=[0.95, 0.95])
     shape, facet = gem_shape("diamond", 1)
     svg("demoGem", 100, 100, f'<path d="{shape}" fill="#a050f0" stroke="{OUTLINE}" stroke-width="5"/>')
     # The food can, hanging from a string, bobbing.

@@ -298,6 +298,19 @@ TEST(WorldLevel, TheFuzzletFacesTheWayTheStickWalksIt) {
   EXPECT_GT(sprite->GetTransform().LocalScale().x, 0);
 }
 
+TEST(WorldLevel, TheMenuKeyPausesAndResumesThePlay) {
+  Game game;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(10);
+  game.Script("1: down Escape\n2: up Escape\n6: down Escape\n7: up Escape\n");
+  game.engine.RunFrames(3);
+  EXPECT_TRUE(game.gc->gamePaused);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  game.engine.RunFrames(5);
+  EXPECT_FALSE(game.gc->gamePaused);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
 TEST(FinalBossLevel, TheCountdownRunningOutShowsTheShipExploding) {
   Game game;
   eng::LogCapture log;
