@@ -1,14 +1,10 @@
 #include "app/game_app.h"
 
 #include <cstdio>
-
 #include <exception>
 #include <memory>
 
-#include "editor/editor_components.h"
-#include "enemies/enemies_components.h"
-#include "level_objects/level_objects_components.h"
-#include "menus/menus_components.h"
+#include "app/game_setup.h"
 #include "platform/backend/headless/headless_runner.h"
 #include "platform/backend/headless/platform_services.h"
 #ifdef FK_HAVE_SDL
@@ -16,35 +12,10 @@
 #endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/store/data_folder.h"
 #include "platform/system/settings.h"
-#include "play/play_components.h"
-#include "player/player_components.h"
 
 namespace fk {
-
-eng::PlatformServices::Options GameSetup::ServicesFor(const std::filesystem::path& dataFolder, eng::Settings settings,
-                                                      bool headless) {
-  eng::PlatformServices::Options services{dataFolder, std::move(settings), nullptr};
-  // In a window the SDL runner brings its own sound; headless runs keep the headless one.
-  services.audioModule = headless;
-  return services;
-}
-
-GameSetup::GameSetup(eng::Engine& engine, const std::filesystem::path& dataFolder, eng::Settings settings,
-                     bool headless, std::optional<uint32_t> seed)
-    : platform_(engine, ServicesFor(dataFolder, std::move(settings), headless)) {
-  RegisterPlayComponents();
-  RegisterPlayerComponents();
-  RegisterMenusComponents();
-  RegisterLevelObjectsComponents();
-  RegisterEnemiesComponents();
-  RegisterEditorComponents();
-  // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
-  eng::Random::SetRunSeed(seed);
-  if (!seed) eng::Random::Seed(eng::Random::SceneSeed());
-}
 
 int RunGame(const Options& options) {
   eng::Log::SetQuiet(options.quiet);
@@ -63,7 +34,9 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "fuzzlet: %s\n", e.what());
     return 1;
   }
-  GameSetup setup(engine, dataFolder, *settings, options.headless, options.seed);
+  eng::PlatformServices platform(engine, GameServices(dataFolder, *settings, options.headless));
+  RegisterGameComponents();
+  SeedGame(options.seed);
 
   std::string scene = options.scene;
   if (scene.empty()) {

@@ -326,8 +326,8 @@ void GameController::OnEnable() {
     heart->SetColor({1, 0, 0, 1});
     if (playerHealth > 0) heart->SetColor(eng::Color::White());
   }
-  const eng::HudLabel* hint = tutorialText.Get();  // read once: one null test
-  if (baseLevel && tutorialObject && hint && !hint->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
+  const auto* text = tutorialText.Get();
+  if (baseLevel && tutorialObject && text != nullptr && !text->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
     StartTutorialText();
   }
   if (enteringBonusRoom) {
@@ -366,7 +366,7 @@ void GameController::OnStart() {
   if (blackScreen && blackScreen->ActiveInHierarchy()) StartRoutine(FadeIn());
 
   // One seed per play scene, before the run is assembled: every later draw follows from it.
-  eng::Random::Seed(eng::Random::SceneSeed());
+  eng::Random::SeedFromClock();
 
   startTime = eng::Time::time();
   activeWorld = storedWorld;

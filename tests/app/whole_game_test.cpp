@@ -1,4 +1,4 @@
-// The whole game on the executable's own set-up (fk::GameSetup), from its first scene: the logo,
+// The whole game on the executable's own set-up (app/game_setup.h), from its first scene: the logo,
 // the intro, the title menu, a new game in each mode, every world level and boss level through
 // the progress menu, the story scenes, the final boss and the winner screen. Input goes through
 // the engine's input layer; the only help the test gives is to carry the Fuzzlet to the top of
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "app/game_setup.h"
 #include "common/play_world.h"
 #include "common/scripted_pad.h"
 #include "platform/core/engine.h"
@@ -34,10 +34,14 @@ bool IsWorldScene(const std::string& scene) {
 
 class WholeGame {
  public:
-  WholeGame() : setup(engine, folder.Path(), eng::Settings(), true, 11u) { setup.Platform().Input().SetBackend(&pad); }
-  ~WholeGame() { setup.Platform().Input().SetBackend(nullptr); }
+  WholeGame() : platform(engine, fk::GameServices(folder.Path(), eng::Settings(), true)) {
+    fk::RegisterGameComponents();
+    fk::SeedGame(11u);
+    platform.Input().SetBackend(&pad);
+  }
+  ~WholeGame() { platform.Input().SetBackend(nullptr); }
 
-  eng::PreferencesStore& Prefs() { return setup.Platform().Stores().Encrypted(); }
+  eng::PreferencesStore& Prefs() { return platform.Stores().Encrypted(); }
   std::string Scene() const { return engine.ActiveSceneName(); }
   void Run(double seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * kFramesPerSecond))); }
   // Runs until the scene is `name`; false when `maxSeconds` pass first.
@@ -82,7 +86,7 @@ class WholeGame {
 
   fktest::TempFolder folder;
   eng::Engine engine{fktest::ConfigFor(FK_ASSETS_DIR)};
-  fk::GameSetup setup;
+  eng::PlatformServices platform;
   ScriptedPad pad;
 };
 

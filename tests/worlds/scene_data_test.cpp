@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "app/game_setup.h"
 #include "common/object_names.h"
 #include "common/play_world.h"
 #include "common/tags.h"
@@ -52,7 +52,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
     {"StoredVariablesXbox", "console build's placeholder"},
     {"TestXBoxPrefsSetup", "console build's placeholder"},
     {"Leaderboards", "the leaderboards of another build; the title menu skips the high scores"},
-    {"TempBackToMM", "developer shortcut of test builds"},
     {"TestRun", "enemy test figure"},
     {"TutorialEnd", "no tutorial returns to the title menu: each one's exit opens its world"},
     // The walk-in menu level is a title scene of other builds; no shipped menu reaches it.
@@ -131,9 +130,9 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"TurnObject", "segments and bonus rooms"},
     {"WakeUpApe", "segments and bonus rooms"},
     {"WakeUpCat", "segments and bonus rooms"},
-    {"LevelEditor", "the level editor's scene"},
-    {"Emailer", "the level editor's scene"},
-    {"passwordManager", "the level editor's scene"},
+    {"GridSquareLevelEditor", "the level editor's scene"},
+    {"LevelSlotSelected", "the level editor's scene"},
+    {"SaveLevelSlotSelected", "the level editor's scene"},
 };
 
 // Names and tags that the same work brings.
@@ -147,7 +146,9 @@ struct Placement {
 
 class ShippedData {
  public:
-  ShippedData() : setup(engine, folder.Path(), eng::Settings(), true, 7u) {
+  ShippedData() : platform(engine, fk::GameServices(folder.Path(), eng::Settings(), true)) {
+    fk::RegisterGameComponents();
+    fk::SeedGame(7u);
     for (const auto& n : eng::ClassRegistry::Get().Names()) {
       if (engineClasses.count(n) == 0) gameClasses.insert(n);
     }
@@ -233,7 +234,7 @@ class ShippedData {
   std::set<std::string> engineClasses = EngineClassNames();
   fktest::TempFolder folder;
   eng::Engine engine{fktest::ConfigFor(FK_ASSETS_DIR)};
-  fk::GameSetup setup;
+  eng::PlatformServices platform;
   std::set<std::string> gameClasses;
   std::vector<std::string> files;
   std::vector<std::pair<std::string, eng::SceneObject*>> templates;
@@ -321,7 +322,7 @@ TEST(ShippedSceneData, TheNamesAndTagsTheCodeLooksUpExist) {
         << "\"" << t << "\": " << (d.tags.count(tag) ? "tagged now: take it off the list" : "no object has the tag");
   }
   for (int layer : d.layers) {
-    EXPECT_FALSE(d.setup.Platform().Physics().Layers().LayerName(layer).empty()) << "layer " << layer << " has no name";
+    EXPECT_FALSE(d.platform.Physics().Layers().LayerName(layer).empty()) << "layer " << layer << " has no name";
   }
 }
 

@@ -80,27 +80,23 @@ std::shared_ptr<RandomSource>& Current() {
   static std::shared_ptr<RandomSource> source = std::make_shared<DefaultRandom>();
   return source;
 }
-}  // namespace
-
-void Random::Seed(uint32_t seed) { Current()->Seed(seed); }
-
-namespace {
-std::optional<uint32_t>& RunSeed() {
+std::optional<uint32_t>& ReplaySeed() {
   static std::optional<uint32_t> seed;
   return seed;
 }
 }  // namespace
 
-void Random::SetRunSeed(std::optional<uint32_t> seed) {
-  RunSeed() = seed;
-  if (seed) Seed(*seed);
-}
-bool Random::HasRunSeed() { return RunSeed().has_value(); }
-uint32_t Random::SceneSeed() {
-  if (RunSeed()) return static_cast<uint32_t>(Range(0, 1000));
+void Random::Seed(uint32_t seed) { Current()->Seed(seed); }
+void Random::SeedFromClock() {
+  if (ReplaySeed()) {
+    Current()->Seed(*ReplaySeed());
+    return;
+  }
   using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
+  const auto millis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  Current()->Seed(static_cast<uint32_t>(millis % 1000));
 }
+void Random::SetReplaySeed(std::optional<uint32_t> seed) { ReplaySeed() = seed; }
 int Random::Range(int min, int max) { return Current()->Range(min, max); }
 float Random::Range(float min, float max) { return Current()->Range(min, max); }
 float Random::Value() { return Current()->Value(); }

@@ -57,12 +57,11 @@ class ScriptedRandom final : public RandomSource {
 class Random {
  public:
   static void Seed(uint32_t seed);
-  // A run seeded on purpose (the app's --seed): scenes that reseed take SceneSeed() instead of
-  // the clock, so the whole run can be replayed. Without one, SceneSeed() is the millisecond
-  // part (0 to 999) of the wall-clock time; with one, a draw from 0 to 999 of the generator.
-  static void SetRunSeed(std::optional<uint32_t> seed);
-  static bool HasRunSeed();
-  static uint32_t SceneSeed();
+  // Seeds with the millisecond part (0 to 999) of the wall clock, or with the replay seed when
+  // one is set, so that a run given a seed can be played again draw for draw.
+  static void SeedFromClock();
+  // The executable's --seed; nullopt goes back to the clock.
+  static void SetReplaySeed(std::optional<uint32_t> seed);
   static int Range(int min, int max);
   static float Range(float min, float max);
   static float Value();

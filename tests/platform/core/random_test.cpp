@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <set>
-#include <vector>
 
 #include "platform/core/random.h"
 
@@ -53,25 +52,28 @@ TEST(Random, ScriptedValuesReplaceTheGenerator) {
   eng::Random::SetSource(nullptr);
 }
 
-TEST(Random, ARunSeedMakesEverySceneSeedRepeatable) {
-  auto run = [] {
-    eng::Random::SetRunSeed(77u);
-    std::vector<uint32_t> seeds;
-    for (int scene = 0; scene < 4; ++scene) {
-      const uint32_t seed = eng::Random::SceneSeed();
-      EXPECT_LT(seed, 1000u);
-      eng::Random::Seed(seed);
-      seeds.push_back(seed);
-      seeds.push_back(static_cast<uint32_t>(eng::Random::Range(0, 1000000)));
-    }
-    return seeds;
-  };
-  const std::vector<uint32_t> first = run();
-  EXPECT_EQ(run(), first);
-  EXPECT_TRUE(eng::Random::HasRunSeed());
-  eng::Random::SetRunSeed(std::nullopt);
-  EXPECT_FALSE(eng::Random::HasRunSeed());
-  EXPECT_LT(eng::Random::SceneSeed(), 1000u);
+// A play scene seeds from the clock; a replay seed stands in for the clock, so a run given one
+// draws the same numbers again.
+TEST(Random, AReplaySeedStandsInForTheClock) {
+  auto scripted = std::make_shared<eng::ScriptedRandom>();
+  eng::Random::SetSource(scripted);
+  eng::Random::SeedFromClock();
+  EXPECT_LT(scripted->LastSeed(), 1000u);
+  eng::Random::SetReplaySeed(4321);
+  eng::Random::SeedFromClock();
+  EXPECT_EQ(scripted->LastSeed(), 4321u);
+  eng::Random::SetSource(nullptr);
+
+  eng::Random::SeedFromClock();
+  const int first = eng::Random::Range(0, 1000000);
+  eng::Random::Range(0, 1000000);
+  eng::Random::SeedFromClock();
+  EXPECT_EQ(eng::Random::Range(0, 1000000), first);
+  eng::Random::SetReplaySeed(std::nullopt);
+  eng::Random::SetSource(scripted);
+  eng::Random::SeedFromClock();
+  EXPECT_LT(scripted->LastSeed(), 1000u);
+  eng::Random::SetSource(nullptr);
 }
 
 }  // namespace
