@@ -43,7 +43,7 @@ eng::Routine Emailer::Post() {
   (void)editor;
   eng::HttpRequest request = http->PostForm(settings.WebHost() + kEndpointPath, BuildForm(settings.LevelMailbox()));
   eng::Log::Info("Email sent!");
-  co_await eng::WaitUntil{[request] { return request.IsDone(); }};
+  co_await eng::WaitUntil{[&request] { return request.IsDone(); }};
   if (!request.Succeeded()) {
     fail(request.Error());
     co_return;
