@@ -63,7 +63,6 @@ PlayerWorld::PlayerWorld(bool withController)
   RegisterComponent<fk::GameController>();
   RegisterComponent<fk::Missions>();
   platform.Input().SetBackend(&pad);
-  platform.Physics().SetGravity({0, 0});
 
   controllers = engine.CreateObject("controllers")->AddComponent<fk::Controllers>();
   if (withController) {
