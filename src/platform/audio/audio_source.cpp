@@ -1,9 +1,12 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 
 namespace eng {
@@ -23,6 +26,19 @@ void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
 }
 
 void AudioListener::Describe(ClassBuilder<AudioListener>&) {}
+
+void Voice(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax) {
+  if (voice == nullptr || !clip) return;
+  voice->clip = clip;
+  voice->pitch = Random::Range(pitchMin, pitchMax);
+  voice->Play();
+}
+
+void VoiceOver(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax) {
+  if (voice == nullptr || !clip) return;
+  voice->pitch = Random::Range(pitchMin, pitchMax);
+  voice->PlayOneShot(clip);
+}
 
 void RegisterAudioComponents() {
   RegisterComponent<AudioSource>();
@@ -81,7 +97,11 @@ void AudioSource::Play() {
   AudioSystem* audio = AudioSystem::Current();
   if (audio == nullptr) return;
   if (!clip) {
-    Log::Warning("audio source on \"" + Object().GetName() + "\" has no clip to play");
+    // Once per object name: a source played every step would fill the log.
+    static std::set<std::string> warned;
+    if (warned.insert(Object().GetName()).second) {
+      Log::Warning("audio source on \"" + Object().GetName() + "\" has no clip to play; it stays silent");
+    }
     return;
   }
   if (!registered_) {
