@@ -1,7 +1,7 @@
 #pragma once
 // Test fixture: a small play scene in code. A started GameController (no segment run) on
-// "gameController", a "Player", the message boxes and HUD labels it writes to, with the tween
-// and physics modules running and a scripted gamepad.
+// "gameController", a "Player", the message boxes and HUD labels it writes to, with the game's
+// engine services running and a scripted gamepad.
 
 #include <map>
 #include <optional>
@@ -86,13 +86,11 @@ inline void MessageProbe::Describe(eng::ClassBuilder<MessageProbe>& c) {
 class PlayScene {
  public:
   explicit PlayScene(const std::string& assets = FK_TEST_FIXTURES "/segmentrun")
-      : world(assets), input(world.engine), tweens(world.engine), physics(world.engine) {
-    eng::RegisterPhysicsComponents();
+      : world(assets), tweens(world.platform.Tweens()), physics(world.platform.Physics()) {
     fk::RegisterPlayComponents();
     eng::RegisterComponent<MessageProbe>();
     Received().clear();
-    physics.SetGravity({0, 0});
-    input.SetBackend(&pad);
+    world.platform.Input().SetBackend(&pad);
     canvas = world.engine.CreateObject("hud");
     canvas->AddComponent<eng::HudCanvas>();
     gcObject = world.engine.CreateObject("gameController");
@@ -112,6 +110,8 @@ class PlayScene {
     player->AddComponent<MessageProbe>();
     gc->playerObject = player;
   }
+
+  ~PlayScene() { world.platform.Input().SetBackend(nullptr); }
 
   // Runs the controller's creation and start-up (an empty run).
   void Start() {
@@ -145,9 +145,8 @@ class PlayScene {
   eng::PreferencesStore& Prefs() { return world.Prefs(); }
 
   PlayWorld world;
-  eng::InputSystem input;
-  eng::TweenModule tweens;
-  eng::PhysicsWorld physics;
+  eng::TweenModule& tweens;
+  eng::PhysicsWorld& physics;
   ScriptedPad pad;
   eng::SceneObject* canvas = nullptr;
   eng::SceneObject* gcObject = nullptr;
