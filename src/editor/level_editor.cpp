@@ -953,7 +953,8 @@ void LevelEditor::ShowExportLevelMenu() {
 }
 
 void LevelEditor::ExportLevelRequest() {
-  const std::string email = exportLevelEmail.Get() ? exportLevelEmail.Get()->value : std::string();
+  const eng::HudTextInput* emailField = exportLevelEmail.Get();
+  const std::string email = emailField ? emailField->value : std::string();
   if (email.empty()) {
     eng::Log::Info("No email yet!");
     return;

@@ -242,7 +242,8 @@ void Glommer::Attacked(int attackDirection) {
   }
   CrossFade("hitBySonicAttack", 0.1f);
   SubmitMissionItem(lm, MissionTaskType::SonicAttackGlommers, 1);
-  eng::SceneObject* shrinking = anim ? &anim->Object() : enemyObject.Get();
+  eng::Animator* animator = anim.Get();
+  eng::SceneObject* shrinking = animator ? &animator->Object() : enemyObject.Get();
   if (shrinking == nullptr) {
     Invoke(kSquishDone, kShrinkDelay + kShrinkTime);
     return;

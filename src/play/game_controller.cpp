@@ -270,7 +270,8 @@ void GameController::OnEnable() {
     heart->SetColor({1, 0, 0, 1});
     if (playerHealth > 0) heart->SetColor(eng::Color::White());
   }
-  if (baseLevel && tutorialObject && tutorialText && !tutorialText->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
+  const eng::HudLabel* tutorialLabel = tutorialText.Get();
+  if (baseLevel && tutorialObject && tutorialLabel && !tutorialLabel->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
     StartTutorialText();
   }
   if (enteringBonusRoom) {

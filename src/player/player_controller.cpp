@@ -182,9 +182,9 @@ void PlayerController::OnCreate() {
 
 void PlayerController::OnEnable() {
   if (status == PlayerStatus::damaged) ShowFur(false);
-  if (gc.Get() == nullptr) {
+  if (const GameController* game = gc.Get(); game == nullptr) {
     status = PlayerStatus::active;
-  } else if (gc->playerHealth > 0) {
+  } else if (game->playerHealth > 0) {
     Invoke(kSetStatusToActive, kStatusDelaySeconds);
   }
   if (shieldOn) StartShield();
