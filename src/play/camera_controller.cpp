@@ -62,7 +62,7 @@ void Camera_Controller::OnFrame() {
 void Camera_Controller::ToggleZoom() {
   eng::Tween::Kill(std::string(tween_ids::kZooming));
   const eng::Camera* camera = myCamera.Get();
-  const float size = camera ? camera->orthographicSize : kZoomedOutSize;
+  const float size = camera != nullptr ? camera->orthographicSize : kZoomedOutSize;
   if (zoomedIn) {
     eng::Tween::Value(this, size, kZoomedOutSize, kZoomSeconds, &Camera_Controller::UpdateCameraSize)
         .SetEase(eng::Ease::InOutSine)
