@@ -148,7 +148,7 @@ std::string SdlRunner::Open() {
       backend = std::make_unique<SdlAudioBackend>(engine_.Config().assetsDir);
       audioBackend_ = backend.get();
     } else if (options_.sound) {
-      Log::Info(std::string("audio: sound is off (") + SDL_GetError() + ")");
+      Log::Warning(std::string("audio: no sound device; sound is off (") + SDL_GetError() + ")");
     }
     ownAudio_ = std::make_unique<AudioSystem>(engine_, std::move(backend));
   } else {

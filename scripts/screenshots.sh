@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under Xvfb with the release build: the title menu, each world
+# level in play, the progress menu and a story scene, into docs/screenshots/.
+#
+#   bash scripts/screenshots.sh        (builds the release first when it is missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=build/release/src/app/fuzzlet
+if [ ! -x "$game" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j 6 >/dev/null
+fi
+out=docs/screenshots
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+# name, scene, frame of the shot
+shots=(
+  "title|01 mainMenu|240|"
+  "progress|02 progressMenu|240|"
+  "underground|03 underground|260|"
+  "canyon|04 canyon|260|"
+  "jungle|05 jungle|260|"
+  "spaceship|06 spaceship|260|"
+  "story|12_CutScene_02|300|"
+)
+for shot in "${shots[@]}"; do
+  IFS='|' read -r name scene frame _ <<< "$shot"
+  args=(--scene "$scene" --frames $((frame + 2)) --screenshot "$out/$name.png" --screenshot-frame "$frame"
+        --data-dir "$data/$name" --seed 7 --quiet)
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" "${args[@]}" >/dev/null 2>&1 || echo "screenshots: $name failed" >&2
+  [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
+done
