@@ -4,8 +4,6 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -25,30 +23,25 @@
 #include "platform/system/system_services.h"
 
 namespace eng {
-
 namespace {
 
-// The ALSA library prints its own complaints to stderr when a machine has no sound card
-// (servers, Xvfb, containers), a dozen lines before SDL can report one failure. SDL loads
-// the library by name, so loading it here first and giving it a silent handler keeps the
-// terminal clean; the game says once that sound is off.
-extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+// Without a sound card alsa-lib prints lines of its own before SDL reports the failure, which
+// the runner logs once; its printer is replaced by a silent one. The library stays loaded, as
+// SDL's sound opens the same one.
+void SilentAlsaPrinter(const char*, int, const char*, int, const char*, ...) {}
 
-void QuietAlsaErrors() {
+void QuietAlsa() {
+  using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetPrinter = int (*)(Printer);
   static bool done = false;
   if (done) return;
   done = true;
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (alsa == nullptr) return;  // no ALSA on this machine: nothing will print
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-  if (set != nullptr) set(&SilentAlsaError);
-  // Kept loaded on purpose: SDL shares this copy, and the handler must outlive it.
+  void* alsa = SDL_LoadObject("libasound.so.2");
+  if (alsa == nullptr) return;
+  if (auto set = reinterpret_cast<SetPrinter>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"))) {
+    set(&SilentAlsaPrinter);
+  }
 }
-
-}  // namespace
-namespace {
 
 constexpr int kUnpacedFrameRate = 60;  // without vsync or a target, do not spin the CPU
 constexpr int kMinWindowSize = 64;
@@ -143,7 +136,7 @@ std::string SdlRunner::Open() {
   if (engine_.GetService<HudSystem>() == nullptr) ownHud_ = std::make_unique<HudSystem>(engine_);
   if (engine_.GetService<AudioSystem>() == nullptr) {
     std::unique_ptr<SdlAudioBackend> backend;
-    if (options_.sound) QuietAlsaErrors();
+    if (options_.sound) QuietAlsa();
     if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       backend = std::make_unique<SdlAudioBackend>(engine_.Config().assetsDir);
       audioBackend_ = backend.get();
