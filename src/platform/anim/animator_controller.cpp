@@ -37,9 +37,7 @@ namespace {
 std::string Quote(std::string_view s) {
   std::string quoted;
   quoted.reserve(s.size() + 2);
-  quoted.push_back('"');
-  quoted.append(s);
-  quoted.push_back('"');
+  quoted.append(1, '"').append(s).append(1, '"');
   return quoted;
 }
 
