@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/game_components.h"
 #include "common/play_world.h"
 #include "editor/editor_components.h"
 #include "enemies/enemies_components.h"
@@ -28,12 +29,7 @@ constexpr float kFloorY = -18;
 class TutorialGame {
  public:
   TutorialGame() : engine(fktest::ConfigFor(FK_ASSETS_DIR)), platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
-    fk::RegisterPlayComponents();
-    fk::RegisterPlayerComponents();
-    fk::RegisterMenusComponents();
-    fk::RegisterLevelObjectsComponents();
-    fk::RegisterEnemiesComponents();
-    fk::RegisterEditorComponents();
+    fktest::RegisterGameComponents();
     eng::Random::Seed(7);
   }
 

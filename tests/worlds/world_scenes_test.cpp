@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "common/game_components.h"
 #include "common/play_world.h"
 #include "enemies/enemy_shooter.h"
 #include "enemies/glommer.h"
@@ -35,12 +37,7 @@ constexpr float kBaseFloorY = -18;
 class Game {
  public:
   Game() : engine(fktest::ConfigFor(FK_ASSETS_DIR)), platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
-    fk::RegisterPlayComponents();
-    fk::RegisterPlayerComponents();
-    fk::RegisterMenusComponents();
-    fk::RegisterLevelObjectsComponents();
-    fk::RegisterEnemiesComponents();
-    fk::RegisterEditorComponents();
+    fktest::RegisterGameComponents();
     eng::Random::Seed(7);
   }
   ~Game() { platform.Input().SetBackend(nullptr); }
@@ -170,8 +167,7 @@ TEST(WorldEnemies, AGlommerInAnUndergroundSegmentIsSquishedFromAboveAndCountsFor
   ASSERT_NE(glommer, nullptr);
   auto* lm = segment->GetComponent<fk::LevelManager>();
   EXPECT_EQ(glommer->lm.Get(), lm);
-  ASSERT_EQ(lm->Enemies.size(), 1u);
-  EXPECT_EQ(lm->Enemies[0].Get(), &glommer->Object());
+  EXPECT_TRUE(std::any_of(lm->Enemies.begin(), lm->Enemies.end(), [&](const eng::ObjectRef& e) { return e.Get() == &glommer->Object(); }));
 
   const eng::Vector3 body = glommer->enemyObject.Get()->GetTransform().Position();
   game.player->GetTransform().SetPosition(body + eng::Vector3(0, 1.6f, 0));
@@ -248,6 +244,7 @@ TEST(WorldHazards, AnUndergroundLavaSpoutHurtsOnlyWhileItGushes) {
   game.engine.RunFrames(5);
   auto [segment, spout] = FirstWith<fk::LavaFlow>(*game.gc);
   ASSERT_NE(spout, nullptr);
+  segment->FindChild("enemies")->SetActive(false);  // only the spout hurts here
   const eng::Vector3 below = spout->GetTransform().Position() - eng::Vector3(0, 2.5f, 0);
   game.player->GetTransform().SetPosition(below);
   game.engine.RunFrames(3);
@@ -294,10 +291,10 @@ TEST_P(WorldHazard, HurtsTheFuzzletOnceWhenTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WorldHazard,
-                         ::testing::Values(Hazard{"05 jungle", 31, "easyElements/plantTrap/plantTrap", {0, 0, 0}},
-                                           Hazard{"05 jungle", 31, "easyElements/vines/vineRoot", {0, 0.3f, 0}},
-                                           Hazard{"06 spaceship", 41, "easyElements/electricityBarrier/beam/segment0", {0, 0, 0}},
-                                           Hazard{"04 canyon", 21, "easyElements/sandworm", {0.9f, -0.5f, 0}}),
+                         ::testing::Values(Hazard{"05 jungle", 31, "enemies/plantTrap/plantTrap", {0, 0, 0}},
+                                           Hazard{"05 jungle", 31, "hazards/vines/vineRoot", {0, 0.3f, 0}},
+                                           Hazard{"06 spaceship", 41, "hazards/electricityBarrier/beam/segment0", {0, 0, 0}},
+                                           Hazard{"04 canyon", 21, "enemies/sandworm", {0.9f, -0.5f, 0}}),
                          [](const ::testing::TestParamInfo<Hazard>& p) {
                            std::string name = std::string(p.param.scene).substr(3) + "_" + p.param.path;
                            for (char& c : name) {
