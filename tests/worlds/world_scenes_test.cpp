@@ -341,6 +341,59 @@ TEST(WorldLevel, TheExitOfTheTopPieceEndsTheLevelAndReturnsToTheProgressMenu) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
+// In every mode a segment that keeps its portal opens it when its cans of that mode are taken
+// and its enemies defeated; the portal takes the Fuzzlet into a bonus room, whose exit portal
+// brings it back where it left.
+class BonusPortal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
+  Game game;
+  eng::LogCapture log;
+  game.platform.Stores().Encrypted().SetString("gameMode", GetParam());
+  game.Load("05 jungle", 31);  // plant traps are never defeated, so the cans alone open it
+  game.engine.RunFrames(5);
+  fk::LevelManager* lm = nullptr;
+  for (size_t i = 0; i < 8 && lm == nullptr; ++i) {
+    auto* candidate = game.gc->levelObjectsArray[i]->GetComponent<fk::LevelManager>();
+    if (candidate->portal) lm = candidate;
+  }
+  ASSERT_NE(lm, nullptr) << "some segment keeps its portal";
+  eng::SceneObject* portal = lm->portal.Get();
+  EXPECT_FALSE(portal->ActiveSelf());
+  int cans = 0;
+  for (const auto& can : lm->QTC) {
+    if (!can->ActiveInHierarchy()) continue;
+    game.player->GetTransform().SetPosition(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+    game.engine.RunFrames(3);
+    ++cans;
+  }
+  EXPECT_EQ(cans, std::string(GetParam()) == "easy" ? 4 : 2);
+  EXPECT_TRUE(portal->ActiveSelf()) << "opened by the last can";
+
+  const eng::Vector3 portalAt = portal->GetTransform().Position();
+  game.player->GetTransform().SetPosition(portalAt - eng::Vector3(0, 0.8f, 0));
+  for (int i = 0; i < 200 && !game.gc->bonusRoomActive; ++i) game.engine.RunFrame();
+  ASSERT_TRUE(game.gc->bonusRoomActive);
+  EXPECT_FALSE(game.gc->mainGameplayObject->ActiveSelf());
+  ASSERT_TRUE(game.gc->rewardRoom);
+  eng::SceneObject* exit = game.gc->rewardRoom->FindChild("exitPortal");
+  ASSERT_NE(exit, nullptr);
+  for (int i = 0; i < 1500 && !exit->ActiveInHierarchy(); ++i) game.engine.RunFrame();
+  ASSERT_TRUE(exit->ActiveInHierarchy()) << "the room's exit opens";
+  for (int i = 0; i < 300 && game.gc->bonusRoomActive; ++i) {
+    game.player->GetTransform().SetPosition(exit->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
+    game.engine.RunFrame();
+  }
+  EXPECT_FALSE(game.gc->bonusRoomActive);
+  game.engine.RunFrames(120);
+  EXPECT_TRUE(game.gc->mainGameplayObject->ActiveSelf());
+  EXPECT_LT((game.PlayerAt() - portalAt).Length(), 2.5f) << "back beside the portal it took";
+  EXPECT_FALSE(portal->ActiveSelf()) << "a portal is used once";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BonusPortal, ::testing::Values("easy", "normal", "hard"));
+
 TEST(UndergroundTutorial, RunsCleanTeachesTheSquishAndItsExitOpensTheWorld) {
   Game game;
   eng::LogCapture log;
