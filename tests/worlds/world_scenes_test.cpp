@@ -342,6 +342,26 @@ TEST(WorldLevel, TheExitOfTheTopPieceEndsTheLevelAndReturnsToTheProgressMenu) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
+TEST(WorldLevel, ABreakableBlockBreaksAtATouchAndThrowsItsGems) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("04 canyon", 21);
+  game.engine.RunFrames(5);
+  eng::SceneObject* block = game.gc->levelObjectsArray[0]->FindChild("breakables/breakableBlock");
+  ASSERT_NE(block, nullptr);
+  const int redBefore = game.gc->currentRedGem, blueBefore = game.gc->currentBlueGem;
+  game.player->GetTransform().SetPosition(block->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+  game.engine.RunFrames(5);
+  EXPECT_EQ(block->GetTransform().LocalScale(), eng::Vector3(0, 0, 0)) << "broken";
+  EXPECT_NE(game.gc->currentRedGem, redBefore);
+  EXPECT_NE(game.gc->currentBlueGem, blueBefore);
+  ASSERT_GE(game.gc->currentRedGem, 0);
+  EXPECT_TRUE(game.gc->redGemObject[static_cast<size_t>(game.gc->currentRedGem)]->Object().ActiveSelf());
+  game.engine.RunFrames(60);
+  EXPECT_FALSE(block->ActiveSelf()) << "gone a second later";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
 // In every mode a segment that keeps its portal opens it when its cans of that mode are taken
 // and its enemies defeated; the portal takes the Fuzzlet into a bonus room, whose exit portal
 // brings it back where it left.
