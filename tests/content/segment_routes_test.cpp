@@ -17,15 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "common/game_components.h"
-#include "common/play_world.h"
-#include "editor/editor_components.h"
-#include "enemies/enemies_components.h"
-#include "level_objects/level_objects_components.h"
-#include "menus/menus_components.h"
+#include "common/whole_game.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
-#include "platform/core/random.h"
 #include "platform/input/input_frame.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_system.h"
@@ -34,8 +28,6 @@
 #include "platform/render/tilemap.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
-#include "play/play_components.h"
-#include "player/player_components.h"
 
 namespace {
 
@@ -100,11 +92,7 @@ struct Step {
 // under test; enemies, hazards and the lava are switched off, since the routes climb the shape.
 class Climb {
  public:
-  explicit Climb(const WorldInfo& w)
-      : world(w), engine(fktest::ConfigFor(FK_ASSETS_DIR)),
-        platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
-    fktest::RegisterGameComponents();
-    eng::Random::Seed(7);
+  explicit Climb(const WorldInfo& w) : world(w), engine(game.engine), platform(game.platform) {
     platform.Stores().Encrypted().SetInt("activeWorld", w.level);
     platform.Input().SetBackend(&input);
   }
@@ -288,9 +276,9 @@ class Climb {
   }
 
   WorldInfo world;
-  fktest::TempFolder folder;
-  eng::Engine engine;
-  eng::PlatformServices platform;
+  fktest::Game game;
+  eng::Engine& engine;
+  eng::PlatformServices& platform;
   RouteInput input;
   fk::GameController* gc = nullptr;
   eng::SceneObject* player = nullptr;

@@ -268,10 +268,12 @@ const SdlDrawBackend::TileCases& SdlDrawBackend::CasesFor(const Tilemap& tilemap
   cases.cells = cells.size();
   cases.cases.clear();
   cases.cases.reserve(cells.size());
-  for (const auto& [pos, cell] : cells) {
-    auto same = [&](int dx, int dy) {
+  for (const auto& entry : cells) {
+    const Vector3Int pos = entry.first;
+    const std::string& tile = entry.second.tile;
+    auto same = [&tilemap, pos, &tile](int dx, int dy) {
       const std::string* other = tilemap.GetTile({pos.x + dx, pos.y + dy, pos.z});
-      return other != nullptr && *other == cell.tile;
+      return other != nullptr && *other == tile;
     };
     const bool u = same(0, 1), r = same(1, 0), d = same(0, -1), l = same(-1, 0);
     uint8_t c = static_cast<uint8_t>((u ? 8 : 0) | (r ? 4 : 0) | (d ? 2 : 0) | (l ? 1 : 0));
