@@ -112,7 +112,8 @@ TEST(WorldEnemies, AGlommerInAnUndergroundSegmentIsSquishedFromAboveAndCountsFor
   ASSERT_NE(glommer, nullptr);
   auto* lm = segment->GetComponent<fk::LevelManager>();
   EXPECT_EQ(glommer->lm.Get(), lm);
-  EXPECT_TRUE(std::any_of(lm->Enemies.begin(), lm->Enemies.end(), [&](const eng::ObjectRef& e) { return e.Get() == &glommer->Object(); }));
+  const eng::SceneObject* glommerObject = &glommer->Object();
+  EXPECT_TRUE(std::any_of(lm->Enemies.begin(), lm->Enemies.end(), [glommerObject](const eng::ObjectRef& e) { return e.Get() == glommerObject; }));
 
   const eng::Vector3 body = glommer->enemyObject.Get()->GetTransform().Position();
   game.player->GetTransform().SetPosition(body + eng::Vector3(0, 1.6f, 0));
