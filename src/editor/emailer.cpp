@@ -22,7 +22,13 @@ eng::FormFields Emailer::BuildForm(const std::string& mailbox) {
                           "***Level data: " + store.GetString(slot, "")}};
 }
 
-void Emailer::SendServerRequestForEmail() { StartRoutine(Post()); }
+void Emailer::SendServerRequestForEmail() {
+  if (Posting()) {
+    eng::Log::Warning("Level editor: a level mail is still being sent; this one is refused");
+    return;
+  }
+  post_ = StartRoutine(Post());
+}
 
 eng::Routine Emailer::Post() {
   const eng::Settings& settings = eng::SystemServices::Current().GetSettings();
@@ -43,7 +49,10 @@ eng::Routine Emailer::Post() {
   (void)editor;
   eng::HttpRequest request = http->PostForm(settings.WebHost() + kEndpointPath, BuildForm(settings.LevelMailbox()));
   eng::Log::Info("Email sent!");
-  co_await eng::WaitUntil{[request] { return request.IsDone(); }};
+  // The condition looks at the frame's own request: a copy captured into the awaited
+  // temporary was freed under the routine by GCC 12, which then read the freed request.
+  const eng::HttpRequest* pending = &request;
+  co_await eng::WaitUntil{[pending] { return pending->IsDone(); }};
   if (!request.Succeeded()) {
     fail(request.Error());
     co_return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "menus/missions.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
@@ -13,6 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "player/fuzzlet_animation.h"
 #include "player/player_components.h"
+#include "progression/missions.h"
 
 namespace fktest {
 
