@@ -64,7 +64,6 @@ PlayerWorld::PlayerWorld(bool withController)
   RegisterComponent<fk::GameController>();
   RegisterComponent<fk::Missions>();
   platform.Input().SetBackend(&pad);
-  platform.Physics().SetGravity({0, 0});
 
   controllers = engine.CreateObject("controllers")->AddComponent<fk::Controllers>();
   if (withController) {
