@@ -1,4 +1,4 @@
-// The whole game on the executable's own set-up (app/game_setup.h), from its first scene: the logo,
+// The whole game on the executable's own set-up (fktest::Game), from its first scene: the logo,
 // the intro, the title menu, a new game in each mode, every world level and boss level through
 // the progress menu, the story scenes, the final boss and the winner screen. Input goes through
 // the engine's input layer; the only help the test gives is to carry the Fuzzlet to the top of
@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
-#include "common/play_world.h"
 #include "common/scripted_pad.h"
+#include "common/whole_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -32,14 +31,10 @@ bool IsWorldScene(const std::string& scene) {
   return scene == "03 underground" || scene == "04 canyon" || scene == "05 jungle" || scene == "06 spaceship";
 }
 
+// The one whole-game harness, driven by a pad the test sets between frames.
 class WholeGame {
  public:
-  WholeGame() : platform(engine, fk::GameServices(folder.Path(), eng::Settings(), true)) {
-    fk::RegisterGameComponents();
-    fk::SeedGame(11u);
-    platform.Input().SetBackend(&pad);
-  }
-  ~WholeGame() { platform.Input().SetBackend(nullptr); }
+  WholeGame() { platform.Input().SetBackend(&pad); }
 
   eng::PreferencesStore& Prefs() { return platform.Stores().Encrypted(); }
   std::string Scene() const { return engine.ActiveSceneName(); }
@@ -84,10 +79,10 @@ class WholeGame {
     return true;
   }
 
-  fktest::TempFolder folder;
-  eng::Engine engine{fktest::ConfigFor(FK_ASSETS_DIR)};
-  eng::PlatformServices platform;
-  ScriptedPad pad;
+  ScriptedPad pad;  // outlives the harness, which lets go of it
+  fktest::Game game{11u};
+  eng::Engine& engine = game.engine;
+  eng::PlatformServices& platform = game.platform;
 };
 
 // From the first scene to the title menu, then a new game in `mode` (the play page lists easy,

@@ -75,7 +75,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
     {"BonusRoomBackgroundController", "segments and bonus rooms"},
-    {"BreakableBlock", "segments and bonus rooms"},
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
     {"EnemySpoutShooter", "segments and bonus rooms"},
