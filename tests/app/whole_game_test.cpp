@@ -232,4 +232,24 @@ TEST(LoseAndPause, ADeathRetriesFromTheLoseMenuAndThePauseMenuQuitsToTheTitle) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
+// A world's first level: walking right (hopping up the entry ledge where it is in the way) ends at
+// the tutorial sign by the start room's wall, which opens the world's tutorial.
+TEST(TutorialSign, TheFirstLevelOfEachWorldLeadsIntoItsTutorial) {
+  struct Case {
+    const char* scene;
+    int code;
+    const char* tutorial;
+  };
+  for (const Case& c : {Case{"03 underground", 11, "07_tutorialUnderground"}, Case{"04 canyon", 21, "08_tutorialCanyon"},
+                        Case{"05 jungle", 31, "09_tutorialJungle"}, Case{"06 spaceship", 41, "10_tutorialSpaceship"}}) {
+    SCOPED_TRACE(c.scene);
+    fktest::Game game;
+    game.Load(c.scene, c.code);
+    game.Script("1: axis Axis01 1\n40: down JoystickButton0\n50: up JoystickButton0\n"
+                "120: down JoystickButton0\n130: up JoystickButton0\n");
+    for (int i = 0; i < 400 && game.engine.ActiveSceneName() != c.tutorial; ++i) game.engine.RunFrame();
+    EXPECT_EQ(game.engine.ActiveSceneName(), c.tutorial);
+  }
+}
+
 }  // namespace
