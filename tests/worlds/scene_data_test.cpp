@@ -83,10 +83,6 @@ const std::vector<Awaiting> kAwaitingPlacement = {
         "Transporter_Shader", "TrapTrigger", "TriggerTrapController", "TunnelController", "TurnObject", "WakeUpApe",
         "WakeUpCat",
      }},
-    {"waiting for the bonus rooms' content",
-     {
-        "BonusRoomBackgroundController", "MessageObjectBonusRoom", "SpaceCatBonusRoom",
-     }},
     {"waiting for the info signs of the segments and the jungle tutorial's lesson",
      {
         "SendGeneralMessage",
@@ -109,7 +105,7 @@ const char* AwaitingPlacement(const std::string& name) {
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {"pathGraph", "rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "PlatformEdge", "Switches", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "Tunnel", "lavaLight"};
 
 struct Placement {
   std::string file;
