@@ -404,6 +404,7 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Field("sidesLayerSpaceship", &LevelEditor::sidesLayerSpaceship)
       .Field("player", &LevelEditor::player)
       .Field("exitLevelButton", &LevelEditor::exitLevelButton)
+      .Field("testPlayControls", &LevelEditor::testPlayControls)
       .Field("editorButtonGroup", &LevelEditor::editorButtonGroup)
       .Field("referenceTilemap", &LevelEditor::referenceTilemap)
       .Field("coverTilemapObject", &LevelEditor::coverTilemapObject)

@@ -121,6 +121,7 @@ class LevelEditor : public eng::Component, public TransporterGate {
   std::vector<eng::ObjectRef> startSections, endSections;  // [environment * 3 + opening]
   eng::ObjectRef sidesLayerUnderground, sidesLayerCanyon, sidesLayerJungle, sidesLayerSpaceship;
   eng::ObjectRef player, exitLevelButton, editorButtonGroup, referenceTilemap;
+  eng::ObjectRef testPlayControls;  // the touch pads and action buttons, shown in test play only
   eng::ObjectRef coverTilemapObject, breakableTilemapObject;
   eng::Ref<eng::Collider> platformCollider, lavaCollider, coverCollider, breakableCollider;
   eng::ObjectRef lasergroup, spaceDoor;

@@ -123,6 +123,7 @@ void LevelEditor::TestLevel() {
   }
 
   SetActive(exitLevelButton, true);
+  SetActive(testPlayControls, true);
   SetActive(clickableGridGroup, false);
   SetActive(soundButton, true);
   const bool sound = Store().GetString(kEditorSound, "on") == "on";
@@ -373,6 +374,7 @@ void LevelEditor::ExitTestLevel() {
     p->SendMessage(kResetFur, {}, eng::SendOptions::RequireReceiver);
   }
   SetActive(exitLevelButton, false);
+  SetActive(testPlayControls, false);
   SetActive(clickableGridGroup, true);
   SetActive(soundButton, false);
   if (eng::Camera* c = cameraWithSound.Get()) c->SetEnabled(false);

@@ -677,6 +677,7 @@ TEST_F(TestPlay, JunglePlayArmsTheLevelAndTheExitPutsItBackAsItWas) {
   EXPECT_TRUE(Shown("Player"));
   EXPECT_EQ(engine.Find("Player")->GetTransform().Position(), eng::Vector3(24, -4, 0));
   EXPECT_TRUE(Shown("exitLevelButton"));
+  EXPECT_TRUE(Shown("testPlayControls"));
   EXPECT_FALSE(Shown("editorButtonGroup"));
   EXPECT_FALSE(Shown("clickableGridGroup"));
   EXPECT_TRUE(Shown("sidesLayerJungle"));
@@ -706,6 +707,7 @@ TEST_F(TestPlay, JunglePlayArmsTheLevelAndTheExitPutsItBackAsItWas) {
   EXPECT_EQ(Graph().NodeCount(), 0);
   EXPECT_FALSE(Shown("Player"));
   EXPECT_FALSE(Shown("exitLevelButton"));
+  EXPECT_FALSE(Shown("testPlayControls"));
   EXPECT_TRUE(Shown("editorButtonGroup"));
   EXPECT_TRUE(Shown("clickableGridGroup"));
   EXPECT_FALSE(Shown("sidesLayerJungle"));
