@@ -62,49 +62,72 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
     {"ShortcutLauncher", "walk-in menu level's developer shortcut"},
 };
 
-// Classes that content still to come places, by what brings them; each must go from here when
-// its class is placed.
-struct Awaiting {
-  const char* reason;
-  std::vector<std::string> classes;
+// Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
+// the bonus rooms, the editor scene): each entry must go when its class is placed.
+const std::map<std::string, std::string> kAwaitingPlacement = {
+    {"AIGenerateRewards", "segments and bonus rooms"},
+    {"Ape", "segments and bonus rooms"},
+    {"ApeAnimationEvents", "segments and bonus rooms"},
+    {"ApeColliders", "segments and bonus rooms"},
+    {"ApeEdgeDetector", "segments and bonus rooms"},
+    {"BackgroundFlicker", "segments and bonus rooms"},
+    {"BeamOutController", "segments and bonus rooms"},
+    {"BeamUpLight", "segments and bonus rooms"},
+    {"Brick", "segments and bonus rooms"},
+    {"DeathSmoke", "segments and bonus rooms"},
+    {"EnemySpoutShooter", "segments and bonus rooms"},
+    {"FallingLava", "segments and bonus rooms"},
+    {"FallingObject", "segments and bonus rooms"},
+    {"FlickerLight", "segments and bonus rooms"},
+    {"JungleAnimalsBG", "segments and bonus rooms"},
+    {"LaserController", "segments and bonus rooms"},
+    {"LaserShot", "segments and bonus rooms"},
+    {"LavaDrip", "segments and bonus rooms"},
+    {"LavaDripContinuous", "segments and bonus rooms"},
+    {"LavaSurface", "segments and bonus rooms"},
+    {"LavaTileGenerator", "segments and bonus rooms"},
+    {"LavaTiles", "segments and bonus rooms"},
+    {"LevelHighlightsGenerator", "segments and bonus rooms"},
+    {"LightFlicker", "segments and bonus rooms"},
+    {"Merchant", "segments and bonus rooms"},
+    {"NextGlommer", "segments and bonus rooms"},
+    {"ObjectToggle", "segments and bonus rooms"},
+    {"ParticlePlayer", "segments and bonus rooms"},
+    {"Platform", "segments and bonus rooms"},
+    {"PlatformEdge", "segments and bonus rooms"},
+    {"ProjectileBouncing", "segments and bonus rooms"},
+    {"ProjectileBouncingPoolController", "segments and bonus rooms"},
+    {"ProjectileBouncingPositioner", "segments and bonus rooms"},
+    {"RedLightSpinner", "segments and bonus rooms"},
+    {"RewardPoolController", "segments and bonus rooms"},
+    {"RisingLava", "segments and bonus rooms"},
+    {"RotateY", "segments and bonus rooms"},
+    {"Rotator", "segments and bonus rooms"},
+    {"ScaleObject", "segments and bonus rooms"},
+    {"SendGeneralMessage", "segments and bonus rooms"},
+    {"ShadowFollow", "segments and bonus rooms"},
+    {"ShootingTrigger", "segments and bonus rooms"},
+    {"SpaceCat", "segments and bonus rooms"},
+    {"SpaceCatAnimationEvents", "segments and bonus rooms"},
+    {"SpaceCatEdgeDetector", "segments and bonus rooms"},
+    {"SpaceCatProtector", "segments and bonus rooms"},
+    {"SpaceDoorCloser", "segments and bonus rooms"},
+    {"StartText", "segments and bonus rooms"},
+    {"TextFlyIn", "segments and bonus rooms"},
+    {"Transporter", "segments and bonus rooms"},
+    {"TransporterLineBeam", "segments and bonus rooms"},
+    {"Transporter_Shader", "segments and bonus rooms"},
+    {"TrapTrigger", "segments and bonus rooms"},
+    {"TriggerTrapController", "segments and bonus rooms"},
+    {"TunnelController", "segments and bonus rooms"},
+    {"TurnObject", "segments and bonus rooms"},
+    {"GridSquareLevelEditor", "the level editor's scene"},
+    {"LevelSlotSelected", "the level editor's scene"},
+    {"SaveLevelSlotSelected", "the level editor's scene"},
 };
-const std::vector<Awaiting> kAwaitingPlacement = {
-    {"waiting for segment content: the enemies, hazards, rewards, tunnels and decorations of the segments",
-     {
-        "AIGenerateRewards", "Ape", "ApeAnimationEvents", "ApeColliders", "ApeEdgeDetector", "BackgroundFlicker",
-        "BeamOutController", "BeamUpLight", "Brick", "DeathSmoke", "EnemySpoutShooter", "FallingLava",
-        "FallingObject", "FlickerLight", "JungleAnimalsBG", "LaserController", "LaserShot", "LavaDrip",
-        "LavaDripContinuous", "LavaSurface", "LavaTileGenerator", "LavaTiles", "LevelHighlightsGenerator",
-        "LightFlicker", "Merchant", "NextGlommer", "ObjectToggle", "ParticlePlayer", "PathGraphComponent", "Platform",
-        "PlatformEdge", "ProjectileBouncing", "ProjectileBouncingPoolController", "ProjectileBouncingPositioner",
-        "RedLightSpinner", "RewardPoolController", "RisingLava", "RotateY", "Rotator", "ScaleObject", "ShadowFollow",
-        "ShootingTrigger", "SpaceCat", "SpaceCatAnimationEvents", "SpaceCatEdgeDetector", "SpaceCatProtector",
-        "SpaceDoor", "SpaceDoorCloser", "StartText", "TextFlyIn", "Transporter", "TransporterLineBeam",
-        "Transporter_Shader", "TrapTrigger", "TriggerTrapController", "TunnelController", "TurnObject", "WakeUpApe",
-        "WakeUpCat",
-     }},
-    {"waiting for the info signs of the segments and the jungle tutorial's lesson",
-     {
-        "SendGeneralMessage",
-     }},
-    {"waiting for the level editor's scene",
-     {
-        "GridSquareLevelEditor", "LevelSlotSelected", "SaveLevelSlotSelected",
-     }},
-};
-
-// Why `name` is not placed yet; null when it is on no list of waiting classes.
-const char* AwaitingPlacement(const std::string& name) {
-  for (const Awaiting& group : kAwaitingPlacement) {
-    for (const std::string& c : group.classes) {
-      if (c == name) return group.reason;
-    }
-  }
-  return nullptr;
-}
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"pathGraph", "rewardPoolController"};
+const std::set<std::string> kAwaitingNames = {"rewardPoolController"};
 const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "Tunnel", "lavaLight"};
 
 struct Placement {
@@ -249,20 +272,19 @@ TEST(ShippedSceneData, EveryComponentClassIsPlacedButTheFewLeftOutOnPurpose) {
   std::vector<std::string> unplaced, stale;
   for (const std::string& name : d.gameClasses) {
     const bool isPlaced = d.placed.count(name) > 0;
-    const char* waiting = AwaitingPlacement(name);
-    const bool excused = kUnplacedOnPurpose.count(name) > 0 || waiting != nullptr;
+    const auto waiting = kAwaitingPlacement.find(name);
+    const bool onPurpose = kUnplacedOnPurpose.count(name) > 0;
+    const bool excused = onPurpose || waiting != kAwaitingPlacement.end();
     if (!isPlaced && !excused) unplaced.push_back(name);
     if (isPlaced && excused) {
       stale.push_back(name + " is placed in " + d.placed[name].front().file + " (listed as " +
-                      (waiting ? waiting : "unplaced on purpose") + ")");
+                      (onPurpose ? "unplaced on purpose" : "waiting for " + waiting->second) + ")");
     }
   }
   EXPECT_TRUE(unplaced.empty()) << "classes no scene or template places:" << Lines(unplaced);
   EXPECT_TRUE(stale.empty()) << "listed as unplaced but placed (take them off the list):" << Lines(stale);
   for (const auto& [name, reason] : kUnplacedOnPurpose) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
-  for (const Awaiting& group : kAwaitingPlacement) {
-    for (const std::string& name : group.classes) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
-  }
+  for (const auto& [name, reason] : kAwaitingPlacement) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
 }
 
 TEST(ShippedSceneData, EveryScenePlaysSound) {
