@@ -514,6 +514,66 @@ def draw_tiles():
         entry(name, autotile=True, ownColour=True)
 
 
+# The level editor's palettes: each entry of a world's platform palette is one neighbour case of
+# that world's ground (mask "urdl" of the filled neighbours, and the inner corners whose diagonal
+# is empty), as the editor's auto-tiling tables choose them; entries 9 to 12 are the diagonal
+# corners, 18 the breakable marker. Entries the tables never choose show the full block.
+EDITOR_PIECES = {
+    0: ("0110", ()), 1: ("0111", ()), 2: ("0011", ()), 3: ("1110", ()), 4: ("1111", ()), 5: ("1011", ()),
+    6: ("1100", ()), 7: ("1101", ()), 8: ("1001", ()),
+    13: ("1111", ("dr",)), 14: ("1111", ("dl",)), 15: ("1111", ("ur",)), 16: ("1111", ("ul",)),
+    17: ("1111", ("ul", "ur", "dl", "dr")),
+    19: ("0100", ()), 20: ("0101", ()), 21: ("1010", ()), 22: ("0001", ()), 23: ("0010", ()), 24: ("1000", ()),
+    25: ("0110", ("dr",)), 26: ("0011", ("dl",)), 27: ("1100", ("ur",)), 28: ("1001", ("ul",)),
+    29: ("0111", ("dl", "dr")), 30: ("1101", ("ul", "ur")), 31: ("1011", ("ul", "dl")), 32: ("1110", ("ur", "dr")),
+    33: ("1111", ("ul", "ur", "dl")), 34: ("1111", ("ul", "ur", "dr")), 35: ("1111", ("ul", "dl", "dr")),
+    36: ("1111", ("ur", "dl", "dr")), 37: ("1111", ("ul", "dr")), 38: ("1111", ("ur", "dl")),
+    42: ("1111", ("ul", "ur")), 43: ("1111", ("dl", "dr")), 44: ("1111", ("ur", "dr")), 45: ("1111", ("ul", "dl")),
+    46: ("1110", ("ur",)), 47: ("1011", ("ul",)), 48: ("1110", ("dr",)), 49: ("1011", ("dl",)),
+    50: ("1101", ("ur",)), 51: ("1101", ("ul",)), 52: ("0111", ("dr",)), 53: ("0111", ("dl",)),
+    54: ("0000", ()), 55: ("1111", ()),
+}
+# Diagonal corners: the solid half of the cell, and its lit slope.
+EDITOR_DIAGONALS = {9: ("0,100 100,0 100,100", "0,100 100,0"), 10: ("0,0 100,100 0,100", "0,0 100,100"),
+                    11: ("0,0 100,0 100,100", "0,0 100,100"), 12: ("0,0 100,0 0,100", "0,100 100,0")}
+EDITOR_WORLDS = {"underground": ("rockUnderground", 25), "canyon": ("rockCanyon", 56), "jungle": ("mossJungle", 56),
+                 "spaceship": ("hullSpaceship", 56)}
+
+
+def draw_editor_palettes():
+    for world, (ground, count) in EDITOR_WORLDS.items():
+        top, light = WORLDS[ground][0], WORLDS[ground][1]
+        for i in range(count):
+            name = f"{world}Tile{i:02d}"
+            if i == 18:
+                art = body_of("breakableBlock")
+            elif i in EDITOR_DIAGONALS:
+                half, slope = EDITOR_DIAGONALS[i]
+                # (no clip paths: SDL_image's SVG reader ignores them)
+                body, dark = WORLDS[ground][2], WORLDS[ground][3]
+                art = (f'<polygon points="{half}" fill="{body}"/>'
+                       f'<polygon points="{half}" fill="none" stroke="{dark}" stroke-width="6" opacity="0.6"/>'
+                       f'<polyline points="{slope}" fill="none" stroke="{top}" stroke-width="12"/>'
+                       f'<polyline points="{slope}" fill="none" stroke="{light}" stroke-width="4"/>')
+            else:
+                mask, inners = EDITOR_PIECES.get(i, ("1111", ()))
+                art = body_of(f"{ground}_{mask}") + "".join(body_of(f"{ground}_inner_{c}") for c in inners)
+            svg(name, 100, 100, art)
+            entry(name, ownColour=True)
+    # Ground lava of the editor (Underground and Canyon): molten cells that read the same at any
+    # rotation the auto-tiling gives them, each entry with its own bubbles.
+    for world in ("underground", "canyon"):
+        for i in range(37):
+            rnd = random.Random(f"{world}Lava{i}")
+            bubbles = "".join(f'<circle cx="{rnd.uniform(15, 85):.0f}" cy="{rnd.uniform(15, 85):.0f}" '
+                              f'r="{rnd.uniform(4, 9):.0f}" fill="#ffd060" opacity="0.8"/>' for _ in range(3))
+            name = f"{world}Lava{i:02d}"
+            svg(name, 100, 100, '<rect width="100" height="100" fill="url(#lv)"/>' + bubbles
+                + '<path d="M0,50 Q25,40 50,50 T100,50" fill="none" stroke="#ffe08a" stroke-width="4" opacity="0.6"/>',
+                rad("lv", [(0, "#ffb030"), (0.6, "#ff6a10"), (1, "#c8300a")]))
+            entry(name, ownColour=True)
+
+
 # ---- lava and hazards ----------------------------------------------------------------------
 
 def wave(y, amp, phase, w=100, step=10):
@@ -1376,14 +1436,99 @@ def draw_editor():
     svg("tunnel", 200, 100, f'<path d="M6,96 L6,50 Q6,6 100,6 Q194,6 194,50 L194,96 Z" fill="#f0e8d8" '
         f'stroke="{OUTLINE}" stroke-width="6"/><path d="M50,96 L50,60 Q50,36 100,36 Q150,36 150,60 L150,96 Z" '
         f'fill="{OUTLINE}"/>')
+    # Drawn light: the scenes tint a switch and a computer by kind.
     svg("switch", 25, 100, f'<rect x="3" y="3" width="19" height="94" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
-        'stroke-width="4"/><circle cx="12.5" cy="20" r="6" fill="#d0d0d0"/>')
+        f'stroke-width="4"/><rect x="8" y="30" width="9" height="44" rx="4" fill="#b8bcc4" stroke="{OUTLINE}" '
+        f'stroke-width="2.5"/><circle cx="12.5" cy="40" r="6" fill="#f0f0f0" stroke="{OUTLINE}" stroke-width="2.5"/>'
+        '<circle cx="12.5" cy="14" r="4" fill="#d0d0d0"/><rect x="6" y="84" width="13" height="6" fill="#c8c8c8"/>')
     svg("computer", 50, 100, f'<rect x="4" y="4" width="42" height="92" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
-        f'stroke-width="5"/><rect x="10" y="12" width="30" height="24" fill="#c8d0dc" stroke="{OUTLINE}" '
-        'stroke-width="3"/>')
+        f'stroke-width="5"/><rect x="10" y="12" width="30" height="24" rx="2" fill="#2a3444" stroke="{OUTLINE}" '
+        'stroke-width="3"/><path d="M13,20 h12 M13,25 h18 M13,30 h8" stroke="#4ff0ff" stroke-width="2"/>'
+        + "".join(f'<rect x="{x}" y="{y}" width="7" height="5" rx="1" fill="#c8ccd4" stroke="{OUTLINE}" stroke-width="1.5"/>'
+                  for x in (11, 21, 31) for y in (44, 53))
+        + f'<rect x="12" y="68" width="26" height="18" rx="3" fill="#b8bcc4" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    draw_objects()
+    draw_editor_palettes()
     for name in ("platformEdge", "transporterPad"):
         svg(name, 100, 100, f'<circle cx="50" cy="50" r="40" fill="#ffffff" stroke="{OUTLINE}" stroke-width="8"/>'
             f'<circle cx="50" cy="50" r="14" fill="{OUTLINE}"/>')
+
+
+def draw_objects():
+    """Level objects that the segments and the editor place: each drawn at its collider's
+    proportions, what hurts in the hot family."""
+    o = OUTLINE
+    # A space door slides sideways: steel with warning stripes and a status strip.
+    stripes = "".join(f'<polygon points="8,{y} 92,{y - 40} 92,{y - 24} 8,{y + 16}" fill="#ffd21f"/>' for y in (60, 140, 220, 300))
+    svg("spaceDoor", 100, 300,
+        f'<defs><clipPath id="dc"><rect x="8" y="8" width="84" height="284" rx="6"/></clipPath></defs>'
+        f'<rect x="4" y="4" width="92" height="292" rx="8" fill="#6a7486" stroke="{o}" stroke-width="6"/>'
+        f'<g clip-path="url(#dc)"><rect x="8" y="8" width="84" height="284" fill="#2a2a30"/>{stripes}</g>'
+        f'<rect x="20" y="100" width="60" height="100" rx="6" fill="#8a94a4" stroke="{o}" stroke-width="4"/>'
+        f'<rect x="44" y="110" width="12" height="80" rx="4" fill="#4ff0ff" stroke="{o}" stroke-width="3"/>')
+    entry("spaceDoor", ownColour=True)
+    # A block that drops: cracked stone with a warning band of hot orange at its base.
+    svg("fallingBlock", 100, 100,
+        f'<rect x="4" y="4" width="92" height="92" rx="10" fill="#7c6a5a" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="4" y="4" width="92" height="18" rx="8" fill="#a89480"/>'
+        f'<path d="M30,22 L40,48 L30,70 M40,48 L64,56 L72,82" fill="none" stroke="{o}" stroke-width="4" '
+        f'stroke-linejoin="round"/><rect x="10" y="80" width="80" height="10" rx="4" fill="#ff7a20"/>')
+    entry("fallingBlock", ownColour=True)
+    # A lava drip: a hot glowing drop.
+    svg("lavaDrip", 60, 100,
+        '<ellipse cx="30" cy="66" rx="26" ry="30" fill="url(#dg)" opacity="0.5"/>'
+        f'<path d="M30,6 Q52,52 50,70 Q48,92 30,92 Q12,92 10,70 Q8,52 30,6 Z" fill="url(#dd)" stroke="#8a1a04" '
+        'stroke-width="4"/><ellipse cx="22" cy="64" rx="5" ry="9" fill="#fff4a0" opacity="0.9"/>',
+        rad("dg", [(0, "#ffb030"), (1, "#ff5010", 0)]) + lin("dd", [(0, "#ffe070"), (0.5, "#ff8a20"), (1, "#e03a08")]))
+    entry("lavaDrip", ownColour=True)
+    # A spike trap: dark steel teeth whose tips glow hot.
+    svg("spikeTrap", 100, 50,
+        f'<rect x="2" y="36" width="96" height="12" rx="4" fill="#4a4a56" stroke="{o}" stroke-width="4"/>'
+        + "".join(f'<polygon points="{x},38 {x + 8},6 {x + 16},38" fill="#8a8c96" stroke="{o}" stroke-width="3" '
+                  f'stroke-linejoin="round"/><polygon points="{x + 5},16 {x + 8},6 {x + 11},16" fill="#ff5a2a"/>'
+                  for x in (4, 22, 42, 60, 78)))
+    entry("spikeTrap", ownColour=True)
+    # A moving platform: thinner than ground, a lit top, rails and a hub that shows it travels.
+    svg("movingPlatform", 300, 60,
+        f'<rect x="4" y="10" width="292" height="38" rx="14" fill="#5a6472" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="10" y="12" width="280" height="10" rx="5" fill="#d8e4f0"/>'
+        + "".join(f'<circle cx="{x}" cy="34" r="8" fill="#ffd21f" stroke="{o}" stroke-width="3"/>'
+                  f'<path d="M{x - 5},34 h10 M{x},29 v10" stroke="{o}" stroke-width="2"/>' for x in (40, 150, 260))
+        + '<path d="M70,34 h50 M180,34 h50" stroke="#2a3040" stroke-width="4" stroke-dasharray="8 6"/>')
+    entry("movingPlatform", ownColour=True)
+    # An info sign: a post with a round "i" board.
+    svg("infoSign", 100, 140,
+        f'<rect x="44" y="70" width="12" height="66" rx="3" fill="#8a5a30" stroke="{o}" stroke-width="4"/>'
+        f'<circle cx="50" cy="48" r="42" fill="#3a7ae8" stroke="{o}" stroke-width="6"/>'
+        f'<circle cx="50" cy="48" r="34" fill="none" stroke="#bfe0ff" stroke-width="3"/>'
+        f'<circle cx="50" cy="28" r="6" fill="#ffffff"/><rect x="44" y="40" width="12" height="30" rx="4" fill="#ffffff"/>')
+    entry("infoSign", ownColour=True, pivot=[0.5, 0.0])
+    # A breakable block: a crate with cracks and metal corners.
+    svg("breakableBlock", 100, 100,
+        f'<rect x="4" y="4" width="92" height="92" rx="8" fill="#b07a40" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="14" y="14" width="72" height="72" fill="none" stroke="#7a4a20" stroke-width="5"/>'
+        f'<path d="M14,14 L86,86 M86,14 L14,86" stroke="#7a4a20" stroke-width="6"/>'
+        f'<path d="M58,14 L50,36 L62,48" fill="none" stroke="{o}" stroke-width="3"/>'
+        + "".join(f'<rect x="{x}" y="{y}" width="14" height="14" rx="3" fill="#c0c4cc" stroke="{o}" stroke-width="3"/>'
+                  for x in (4, 82) for y in (4, 82)))
+    entry("breakableBlock", ownColour=True)
+    # The SpaceCat's laser shot and a beam: hot red-white.
+    svg("laserBeam", 200, 24,
+        '<rect x="0" y="2" width="200" height="20" rx="10" fill="#ff3a2a" opacity="0.45"/>'
+        '<rect x="4" y="7" width="192" height="10" rx="5" fill="#ff6a4a"/><rect x="8" y="10" width="184" height="4" '
+        'rx="2" fill="#fff0e0"/>')
+    entry("laserBeam", ownColour=True)
+    # A soft glow and a light, both white so that their renderers' tints colour them.
+    svg("glow", 100, 100, '<circle cx="50" cy="50" r="48" fill="url(#gw)"/>',
+        rad("gw", [(0, "#ffffff", 0.9), (0.5, "#ffffff", 0.35), (1, "#ffffff", 0)]))
+    svg("computerLight", 40, 40, f'<circle cx="20" cy="20" r="15" fill="#ffffff" stroke="{o}" stroke-width="4"/>'
+        '<circle cx="15" cy="15" r="4" fill="#ffffff" opacity="0.9"/>')
+    # A transporter: a floor pad with a beam ring (the SpaceCat's teleport).
+    svg("transporter", 120, 60,
+        f'<ellipse cx="60" cy="40" rx="56" ry="16" fill="#5a6472" stroke="{o}" stroke-width="5"/>'
+        f'<ellipse cx="60" cy="36" rx="40" ry="10" fill="#4ff0ff" stroke="{o}" stroke-width="3"/>'
+        '<ellipse cx="60" cy="34" rx="24" ry="5" fill="#dffcff"/>')
+    entry("transporter", ownColour=True)
 
 
 def main():
