@@ -1459,11 +1459,12 @@ def draw_objects():
     proportions, what hurts in the hot family."""
     o = OUTLINE
     # A space door slides sideways: steel with warning stripes and a status strip.
-    stripes = "".join(f'<polygon points="8,{y} 92,{y - 40} 92,{y - 24} 8,{y + 16}" fill="#ffd21f"/>' for y in (60, 140, 220, 300))
+    stripes = "".join(f'<polygon points="8,{y} 92,{y - 40} 92,{y - 24} 8,{y + 16}" fill="#ffd21f"/>'
+                      for y in (60, 140, 220, 276))
     svg("spaceDoor", 100, 300,
-        f'<defs><clipPath id="dc"><rect x="8" y="8" width="84" height="284" rx="6"/></clipPath></defs>'
         f'<rect x="4" y="4" width="92" height="292" rx="8" fill="#6a7486" stroke="{o}" stroke-width="6"/>'
-        f'<g clip-path="url(#dc)"><rect x="8" y="8" width="84" height="284" fill="#2a2a30"/>{stripes}</g>'
+        f'<rect x="8" y="8" width="84" height="284" fill="#2a2a30"/>{stripes}'
+        f'<rect x="4" y="4" width="92" height="292" rx="8" fill="none" stroke="{o}" stroke-width="6"/>'
         f'<rect x="20" y="100" width="60" height="100" rx="6" fill="#8a94a4" stroke="{o}" stroke-width="4"/>'
         f'<rect x="44" y="110" width="12" height="80" rx="4" fill="#4ff0ff" stroke="{o}" stroke-width="3"/>')
     entry("spaceDoor", ownColour=True)
