@@ -1,9 +1,11 @@
 // A physics step of a world level: eight segments of tilemap composites, 60 moving triggers,
 // 20 kinematic platforms and 5 dynamic crates, through the engine's physics world and through
-// raw Box2D with the same bodies and the same moves.
+// raw Box2D with the same bodies and the same moves, each alone and then both in one run, with
+// their ratio.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -157,6 +159,12 @@ struct RawLevel {
     for (int i = 0; i < kKinematic; ++i) platforms[static_cast<size_t>(i)]->SetLinearVelocity({PlatformSpeed(i, step), 0});
     world.Step(0.02f, 8, 3);
   }
+
+  int Touching() {
+    int n = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+  }
 };
 
 void BM_EnginePhysicsStep(benchmark::State& state) {
@@ -185,5 +193,31 @@ void BM_RawBox2DStep(benchmark::State& state) {
   state.counters["contacts"] = static_cast<double>(level.world.GetContactCount());
 }
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
+
+// Both levels stepped in turn, each step timed on its own clock, so that the ratio comes from
+// one run on one machine state.
+void BM_EngineOverRawBox2D(benchmark::State& state) {
+  eng::Log::SetQuiet(true);
+  EngineLevel ours;
+  RawLevel raw;
+  double oursSeconds = 0, rawSeconds = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    ours.Step();
+    const auto b = Clock::now();
+    raw.Step();
+    const auto c = Clock::now();
+    oursSeconds += std::chrono::duration<double>(b - a).count();
+    rawSeconds += std::chrono::duration<double>(c - b).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_us"] = oursSeconds * 1e6 / n;
+  state.counters["box2d_us"] = rawSeconds * 1e6 / n;
+  state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+  state.counters["engine_contacts"] = static_cast<double>(ours.physics.ContactCount());
+  state.counters["box2d_touching"] = static_cast<double>(raw.Touching());
+}
+BENCHMARK(BM_EngineOverRawBox2D)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

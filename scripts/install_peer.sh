@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs the peer engine that scripts/bench_peer.sh measures the game's engine against.
+# Only the comparison needs it; the build and the tests never do.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install.sh godot3-server
