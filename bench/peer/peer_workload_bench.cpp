@@ -11,10 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include <box2d/b2_world.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -252,17 +256,26 @@ struct Workload {
   }
 };
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // One iteration is one whole run; its time is the 3,000 steps only, without the set-up.
 void BM_PeerWorkload(benchmark::State& state) {
   Log::SetQuiet(true);
   Counts first;
   bool drifted = false;
-  double stepSeconds = 0;
+  double stepSeconds = 0, stepCpuSeconds = 0, box2dTimer = 0;
   for (auto _ : state) {
     auto run = std::make_unique<Workload>();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     run->engine.RunFrames(kSteps);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stepCpuSeconds += (ThreadSeconds() - cpuStart) / kSteps;
+    box2dTimer += run->physics.Box2D().GetProfile().step;
     state.SetIterationTime(seconds);
     stepSeconds += seconds / kSteps;
     if (state.iterations() == 0 || first == Counts{}) first = run->counts;
@@ -270,7 +283,11 @@ void BM_PeerWorkload(benchmark::State& state) {
     if (run->tweens.ActiveCount() != static_cast<size_t>(kTweens)) state.SkipWithError("tweens stopped");
   }
   if (drifted) state.SkipWithError("two runs counted different events");
-  state.counters["step_us"] = stepSeconds * 1e6 / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["step_us"] = stepSeconds * 1e6 / runs;
+  state.counters["step_cpu_us"] = stepCpuSeconds * 1e6 / runs;
+  // Box2D's profile of its last step: 0 while its clock reads are switched off.
+  state.counters["box2d_timer_us"] = box2dTimer * 1e3 / runs;
   state.counters["ray_hits"] = first.rayHits;
   state.counters["jumps"] = first.jumps;
   state.counters["trigger_enters"] = first.triggerEnters;

@@ -5,7 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <vector>
 
@@ -175,8 +176,8 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
     level.Step();
     box2d += level.physics.Box2D().GetProfile().step;
   }
-  // The share of the step spent inside Box2D's own step, in microseconds.
-  state.counters["box2d_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
+  // Box2D's own profile of its step, in microseconds: 0 while its timers are switched off.
+  state.counters["box2d_timer_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
   state.counters["contacts"] = static_cast<double>(level.physics.ContactCount());
   state.counters["colliders"] = static_cast<double>(level.physics.ColliderCount());
 }
@@ -189,27 +190,32 @@ void BM_RawBox2DStep(benchmark::State& state) {
     level.Step();
     box2d += level.world.GetProfile().step;
   }
-  state.counters["box2d_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["box2d_timer_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
   state.counters["contacts"] = static_cast<double>(level.world.GetContactCount());
 }
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
 
-// Both levels stepped in turn, each step timed on its own clock, so that the ratio comes from
-// one run on one machine state.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Both levels stepped in turn, each step timed on this thread's CPU clock (a busy machine
+// slows both alike and preemption counts for neither), so that the ratio comes from one run.
 void BM_EngineOverRawBox2D(benchmark::State& state) {
   eng::Log::SetQuiet(true);
   EngineLevel ours;
   RawLevel raw;
   double oursSeconds = 0, rawSeconds = 0;
-  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
-    const auto a = Clock::now();
+    const double a = ThreadSeconds();
     ours.Step();
-    const auto b = Clock::now();
+    const double b = ThreadSeconds();
     raw.Step();
-    const auto c = Clock::now();
-    oursSeconds += std::chrono::duration<double>(b - a).count();
-    rawSeconds += std::chrono::duration<double>(c - b).count();
+    const double c = ThreadSeconds();
+    oursSeconds += b - a;
+    rawSeconds += c - b;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["engine_us"] = oursSeconds * 1e6 / n;
