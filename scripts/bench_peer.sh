@@ -46,7 +46,8 @@ def ours():
     bench = json.loads(out)["benchmarks"][0]
     if bench.get("error_occurred"):
         sys.exit("bench_peer: our side failed: " + bench.get("error_message", "?"))
-    return {"step_us": bench["step_us"], **{k: int(bench[k]) for k in KEYS}, "cpu_s": cpu, "rss_mb": rss}
+    return {"step_us": bench["step_us"], "step_cpu_us": bench["step_cpu_us"], **{k: int(bench[k]) for k in KEYS},
+            "cpu_s": cpu, "rss_mb": rss}
 
 def peer():
     env = dict(os.environ, HOME=os.path.join(scratch, "home"), LC_ALL="C.UTF-8")
@@ -70,6 +71,7 @@ def best(side):
 a, b = best("ours"), best("peer")
 print(f"{'':18}{'ours':>12}{'peer':>12}{'peer/ours':>12}")
 print(f"{'step (us)':18}{a['step_us']:12.1f}{b['step_us']:12.1f}{b['step_us'] / a['step_us']:12.2f}")
+print(f"{'  ours on CPU (us)':18}{a['step_cpu_us']:12.1f}")
 print(f"{'process CPU (s)':18}{a['cpu_s']:12.2f}{b['cpu_s']:12.2f}{b['cpu_s'] / a['cpu_s']:12.2f}")
 print(f"{'peak memory (MB)':18}{a['rss_mb']:12.1f}{b['rss_mb']:12.1f}{b['rss_mb'] / a['rss_mb']:12.2f}")
 drift = []
