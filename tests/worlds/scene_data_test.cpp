@@ -74,7 +74,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
-    {"BonusRoomBackgroundController", "segments and bonus rooms"},
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
     {"EnemySpoutShooter", "segments and bonus rooms"},
@@ -92,7 +91,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"LevelHighlightsGenerator", "segments and bonus rooms"},
     {"LightFlicker", "segments and bonus rooms"},
     {"Merchant", "segments and bonus rooms"},
-    {"MessageObjectBonusRoom", "segments and bonus rooms"},
     {"NextGlommer", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
@@ -113,7 +111,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"ShootingTrigger", "segments and bonus rooms"},
     {"SpaceCat", "segments and bonus rooms"},
     {"SpaceCatAnimationEvents", "segments and bonus rooms"},
-    {"SpaceCatBonusRoom", "segments and bonus rooms"},
     {"SpaceCatEdgeDetector", "segments and bonus rooms"},
     {"SpaceCatProtector", "segments and bonus rooms"},
     {"SpaceDoor", "segments and bonus rooms"},
@@ -136,7 +133,7 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {"pathGraph", "rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "PlatformEdge", "Switches", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "Tunnel", "lavaLight"};
 
 struct Placement {
   std::string file;
