@@ -3,4 +3,7 @@
 # Only the comparison needs it; the build and the tests never do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install.sh godot3-server
+if ! bash scripts/install.sh godot3-server; then
+  echo "install_peer: the peer engine (godot3-server) could not be installed from this machine's packages" >&2
+  exit 1
+fi
