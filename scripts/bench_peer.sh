@@ -64,7 +64,7 @@ def benchmarks(binary, filter_, min_time):
     out, cpu, rss = measured([f"build/release/bench/{binary}", f"--benchmark_filter={filter_}",
                               "--benchmark_repetitions=1", f"--benchmark_min_time={min_time}",
                               "--benchmark_format=json"])
-    found = json.loads(out)["benchmarks"]
+    found = json.loads(out)["benchmarks"] if out.strip() else []
     for b in found:
         if b.get("error_occurred"):
             sys.exit(f"bench_peer: {b['name']} failed: " + b.get("error_message", "?"))
@@ -73,7 +73,7 @@ def benchmarks(binary, filter_, min_time):
     return found, cpu, rss
 
 def ours():
-    (bench,), cpu, rss = benchmarks("peer/peer_workload_bench", "BM_PeerWorkload$", 0.01)
+    (bench,), cpu, rss = benchmarks("peer/peer_workload_bench", "^BM_PeerWorkload", 0.01)
     return {"step_us": bench["step_us"], "step_cpu_us": bench["step_cpu_us"], **{k: int(bench[k]) for k in KEYS},
             "cpu_s": cpu, "rss_mb": rss}
 
@@ -88,16 +88,18 @@ def peer():
     return {"step_us": float(fields["step_us"]), **{k: int(fields[k]) for k in KEYS}, "cpu_s": cpu, "rss_mb": rss}
 
 def physics():
-    (bench,), _, _ = benchmarks("physics/physics_bench", "BM_EngineOverRawBox2D$", 0.5)
+    (bench,), _, _ = benchmarks("physics/physics_bench", "^BM_EngineOverRawBox2D$", 0.5)
     return {"engine_us": bench["engine_us"], "box2d_us": bench["box2d_us"], "ratio": bench["ratio"],
-            "engine_contacts": int(bench["engine_contacts"]), "box2d_touching": int(bench["box2d_touching"])}
+            "engine_contacts": int(bench["engine_contacts"]), "box2d_contacts": int(bench["box2d_contacts"]),
+            "steps_apart": int(bench["steps_apart"]), "box2d_step_us": bench["box2d_step_us"],
+            "box2d_own_contacts": int(bench["box2d_own_contacts"])}
 
 def world():
-    found, _, _ = benchmarks("world/world_frame_bench", "BM_WorldLevelFrame", 0.3)
+    found, _, _ = benchmarks("world/world_frame_bench", "^BM_WorldLevelFrame/", 0.3)
     out = {}
     for b in found:
         name = b["name"].split("/")[1]
-        out[name] = {"real_us": b["real_time"], "cpu_us": b["cpu_time"], "in_play": b["in_play"]}
+        out[name] = {"real_us": b["real_time"], "cpu_us": b["cpu_us"], "ended_early": b["ended_early"]}
     return out
 
 # Alternate the figures so that a busy machine slows them alike.
@@ -156,19 +158,23 @@ ph = results["physics"]
 print("\nPhysics pass, like for like: the same bodies and moves through our physics world and raw Box2D")
 print(f"{'':22}{'ours':>12}{'box2d':>12}{'ours/box2d':>12}")
 print(f"{'step on CPU (us)':22}{median(ph, 'engine_us'):12.1f}{median(ph, 'box2d_us'):12.1f}{median(ph, 'ratio'):12.2f}")
-same("contacts (ours) / touching (box2d)", [r["engine_contacts"] for r in ph] + [r["box2d_touching"] for r in ph])
-print(f"{'contacts':22}{ph[0]['engine_contacts']:12d}{ph[0]['box2d_touching']:12d}")
+same("contacts, ours and box2d", [r["engine_contacts"] for r in ph] + [r["box2d_contacts"] for r in ph])
+same("steps after which ours and box2d held different contacts", [0] + [r["steps_apart"] for r in ph])
+print(f"{'contacts':22}{ph[0]['engine_contacts']:12d}{ph[0]['box2d_contacts']:12d}")
 print(f"  target: ours/box2d <= {TARGET_BOX2D_RATIO}: {verdict(median(ph, 'ratio') <= TARGET_BOX2D_RATIO)}")
+step_alone = median(ph, "box2d_step_us")
+print(f"{'  box2d step alone':22}{'':12}{step_alone:12.1f}{median(ph, 'engine_us') / step_alone:12.2f}"
+      f"   (its own {ph[0]['box2d_own_contacts']} contacts: no kinematic body meets the tiles)")
 
 w = results["world"]
 print("\nA shipped world level's frame with everything live, headless")
-print(f"{'':22}{'real (us)':>12}{'CPU (us)':>12}{'in play':>12}")
+print(f"{'':22}{'real (us)':>12}{'CPU (us)':>12}{'left early':>12}")
 for name in WORLDS:
     rows = [r[name] for r in w if name in r]
     if len(rows) != len(w):
         sys.exit(f"bench_peer: the world bench measured no {name} level")
     real = median(rows, "real_us")
-    print(f"{name:22}{real:12.1f}{median(rows, 'cpu_us'):12.1f}{median(rows, 'in_play'):12.2f}"
+    print(f"{name:22}{real:12.1f}{median(rows, 'cpu_us'):12.1f}{median(rows, 'ended_early'):12.2f}"
           f"   target < {TARGET_FRAME_US:.0f} us: {verdict(real < TARGET_FRAME_US)}")
 
 if drift:

@@ -1,18 +1,22 @@
 // A shipped world level's frame with everything live: the level controller, the Fuzzlet under
 // a steady route of input, the run's enemies, hazards, pickups, lava and tweens, headless and
 // set up as the executable sets it up. Each world is measured, so that the content of every
-// world shows up here as it lands.
+// world shows up here as it lands. Only frames in the level count: the start room's tutorial
+// marker is switched off so that the route stays in it.
 
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/game_setup.h"
+#include "common/tags.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -40,7 +44,7 @@ class RouteInput : public eng::InputBackend {
   void Sample(int64_t frame, eng::RawInputFrame& out) override {
     constexpr size_t kJump = static_cast<size_t>(eng::ToInt(eng::KeyCode::JoystickButton0));
     const int64_t lap = frame % 240;
-    out.axes[0] = lap < 110 ? 1.0f : lap < 120 ? 0.0f : lap < 230 ? -1.0f : 0.0f;
+    out.axes[0] = lap < 110 ? -1.0f : lap < 120 ? 0.0f : lap < 200 ? 1.0f : 0.0f;
     const int64_t beat = frame % 40;
     const bool jump = beat < 8 || (beat >= 14 && beat < 20);
     out.pressed.reset();
@@ -90,6 +94,8 @@ struct WorldLevel {
     platform.Stores().Encrypted().SetInt("activeWorld", levelCode);
     if (std::string error = engine.LoadSceneNow(scene); !error.empty()) return error;
     if (engine.Find("gameController") == nullptr || engine.Find("Player") == nullptr) return "no level in " + scene;
+    // The start room's tutorial marker would take the route to the tutorial scene.
+    for (eng::SceneObject* marker : engine.FindAllWithTag(fk::tags::kTutorial)) marker->SetActive(false);
     engine.RunFrames(kSettleFrames);
     return {};
   }
@@ -108,6 +114,15 @@ int64_t CountObjects(const eng::SceneObject& object) {
   return n;
 }
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Only frames played in the level are timed: after each frame, untimed, a play that has left
+// the level (the Fuzzlet lost its last heart, the level ended) or has lasted kFramesPerPlay
+// frames is started again.
 void BM_WorldLevelFrame(benchmark::State& state, const char* scene, int levelCode) {
   eng::Log::SetQuiet(true);
   WorldLevel level(scene, levelCode);
@@ -115,30 +130,39 @@ void BM_WorldLevelFrame(benchmark::State& state, const char* scene, int levelCod
     state.SkipWithError(error.c_str());
     return;
   }
-  int played = 0, plays = 0, stillPlaying = 0;
+  int played = 0, plays = 0, endedEarly = 0;
   int64_t objects = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
-    if (++played == kFramesPerPlay) {
-      state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
+    level.engine.RunFrame();
+    cpuSeconds += ThreadSeconds() - cpuStart;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const bool inPlay = level.InPlay();
+    if (++played == kFramesPerPlay || !inPlay) {
       ++plays;
-      stillPlaying += level.InPlay() ? 1 : 0;
+      endedEarly += inPlay ? 0 : 1;
+      if (objects == 0) {
+        for (const eng::SceneObject* root : level.engine.Roots()) objects += CountObjects(*root);
+      }
       played = 0;
       if (std::string error = level.Start(); !error.empty()) {
         state.SkipWithError(error.c_str());
         break;
       }
-      state.ResumeTiming();
     }
-    level.engine.RunFrame();
   }
-  for (const eng::SceneObject* root : level.engine.Roots()) objects += CountObjects(*root);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["cpu_us"] = frames > 0 ? cpuSeconds * 1e6 / frames : 0;
   state.counters["objects"] = static_cast<double>(objects);
-  // The share of plays that were still in the level when they were started again.
-  state.counters["in_play"] = plays ? static_cast<double>(stillPlaying) / plays : (level.InPlay() ? 1 : 0);
+  // How long a play lasted on average, and the share of plays that left the level early.
+  state.counters["frames_per_play"] = plays ? frames / plays : frames;
+  state.counters["ended_early"] = plays ? static_cast<double>(endedEarly) / plays : 0;
 }
-BENCHMARK_CAPTURE(BM_WorldLevelFrame, underground, "03 underground", 11)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WorldLevelFrame, canyon, "04 canyon", 21)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WorldLevelFrame, jungle, "05 jungle", 31)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WorldLevelFrame, spaceship, "06 spaceship", 41)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldLevelFrame, underground, "03 underground", 11)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldLevelFrame, canyon, "04 canyon", 21)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldLevelFrame, jungle, "05 jungle", 31)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldLevelFrame, spaceship, "06 spaceship", 41)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

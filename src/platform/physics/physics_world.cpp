@@ -120,28 +120,6 @@ void SetWorldAngle(Transform& t, float radians) {
   }
 }
 
-// A shape's distance proxy without Box2D's polygon skin, so that queries and trigger tests
-// see the shapes at their true size (a circle's radius is its size and stays).
-void ExactProxy(b2DistanceProxy& proxy, const b2Shape& shape, int32 child) {
-  proxy.Set(&shape, child);
-  if (shape.GetType() != b2Shape::e_circle) proxy.m_radius = 0;
-}
-
-bool ExactOverlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b, int32 childB,
-                  const b2Transform& xfB) {
-  b2DistanceInput input;
-  ExactProxy(input.proxyA, a, childA);
-  ExactProxy(input.proxyB, b, childB);
-  input.transformA = xfA;
-  input.transformB = xfB;
-  input.useRadii = true;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput output;
-  b2Distance(&output, &cache, &input);
-  return output.distance < 10.0f * b2_epsilon;
-}
-
 // A chain's child as a two-sided segment: queries see outlines from both sides.
 bool RayCastChild(const b2Fixture& fixture, int32 child, const b2RayCastInput& input, b2RayCastOutput& output) {
   const b2Shape* shape = fixture.GetShape();
