@@ -316,7 +316,7 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   Game game;
   eng::LogCapture log;
   game.platform.Stores().Encrypted().SetString("gameMode", GetParam());
-  game.Load("05 jungle", 31);  // plant traps are never defeated, so the cans alone open it
+  game.Load("05 jungle", 31);
   game.engine.RunFrames(5);
   fk::LevelManager* lm = nullptr;
   for (size_t i = 0; i < 8 && lm == nullptr; ++i) {
@@ -325,6 +325,12 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   }
   ASSERT_NE(lm, nullptr) << "some segment keeps its portal";
   eng::SceneObject* portal = lm->portal.Get();
+  EXPECT_FALSE(portal->ActiveSelf());
+  // The segment's Ape, as if fed to a plant trap (plant traps themselves are never defeated).
+  const bool hard = std::string(GetParam()) == "hard";
+  const int enemies = hard ? lm->totalEnemiesInLevelHard : lm->totalEnemiesInLevelEasy;
+  EXPECT_EQ(enemies, 1);
+  for (int i = 0; i < enemies; ++i) lm->GotEnemy();
   EXPECT_FALSE(portal->ActiveSelf());
   int cans = 0;
   for (const auto& can : lm->QTC) {
