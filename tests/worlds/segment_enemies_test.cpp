@@ -168,6 +168,27 @@ TEST_P(SpaceCatSegment, TheFuzzletEnteringStartsItAndItTeleportsDownThroughAPad)
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
+TEST_P(SpaceCatSegment, AFuzzletInLineOnItsLedgeDrawsALaserShot) {
+  const float m = GetParam().flipped ? -1.0f : 1.0f;
+  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  eng::LogCapture log;
+  auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
+  ASSERT_NE(cat, nullptr);
+  eng::SceneObject* laser = cat->laser.Get();
+  ASSERT_NE(laser, nullptr);
+  EXPECT_FALSE(laser->ActiveSelf());
+  const int health = s.game.gc->playerHealth;
+  s.StandAt({3 * m, -13, 0}, 2);
+  s.StandAt({3.5f * m, 9, 0});  // on the cat's ledge, in its shooting area
+  bool fired = false;
+  ASSERT_TRUE(s.RunUntil([&] {
+    fired = fired || laser->ActiveSelf();
+    return s.game.gc->playerHealth < health;
+  }, 300));
+  EXPECT_TRUE(fired) << "hit by the laser, not by a paw";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
 // section001_RL: the computer stands at x 5 on the ledge at -9 (x 3 to 6); its hatch spans x -1
 // to 2 at -6.75, beside the ledge at -6 (x -6 to -1), and slides to x 4 (the mirror side, -4,
 // in a mirrored segment).
