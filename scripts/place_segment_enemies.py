@@ -7,9 +7,9 @@ segment's tile grid, so that they stay right when a segment's ledges change.
 Each ledge gets an end marker (Jungle) or a transporter pad (Spaceship) at either end, standing
 1 above it, linked along the ledge and to the next ledge up by the nearest ends. A Jungle segment
 gets an Ape resting on a free ledge of its upper half with a wake-up trigger two ledges below;
-a Spaceship segment gets a SpaceCat with its laser, a door computer and the hatch beside the next
-ledge up, and its electricity barriers cut the links of the ledge they electrify. Running it
-again replaces what it placed before.
+a Spaceship segment gets a SpaceCat with its laser, a door computer and the hatch that bars the
+jump to the next ledge up until the computer slides it in under that ledge, and its electricity
+barriers cut the links of the ledge they electrify. Running it again replaces what it placed before.
 """
 import json
 import os
@@ -197,10 +197,13 @@ def place_cat(path):
     catAt = [(a + b) / 2 - 0.25, top + 1, 0]
     pair = next(p for p in ((2, 3), (3, 4), (1, 2), (4, 5), (5, 6), (0, 1), (6, 7)) if not busy(p[0], False) and not busy(p[1], False) and rest not in p)
     A, B = ls[pair[0]], ls[pair[1]]
-    right = B[0] >= A[0]  # B lies right of A: the hatch ends at B's near edge and slides over A
-    doorX = B[0] - 1.5 if right else B[1] + 1.5
-    doorY = A[2] + 2.25
-    openX = doorX - 3.5 if right else doorX + 3.5
+    # The hatch juts 2 from under B's near edge toward A, its top flush with B's, over the jump
+    # up from A's edge but above the head of one jumping onto A; the computer at A's far end
+    # opens it, and it slides in under B, out of the way.
+    right = B[0] >= A[0]  # B lies right of A
+    doorX = B[0] - 0.5 if right else B[1] + 0.5
+    doorY = B[2] - 0.25
+    openX = doorX + 3.5 if right else doorX - 3.5
     computerX = A[0] + 1 if right else A[1] - 1
 
     cat = {"id": "cat0", "instance": "LEVELS/common/spaceCat", "position": catAt,
