@@ -106,7 +106,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"TriggerTrapController", "segments and bonus rooms"},
     {"TunnelController", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
-    {"WakeUpCat", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
     {"LevelSlotSelected", "the level editor's scene"},
     {"SaveLevelSlotSelected", "the level editor's scene"},
