@@ -265,11 +265,13 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   ASSERT_EQ(tunnels->ChildCount(), 2);
   EXPECT_EQ(tunnels->Child(0)->GetComponentInChildren<TunnelController>(true)->mateID, 2);
   std::string before = Written();
+  Shot("canyonEditor.png");
   Click("menuTestLevel");
   ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
   EXPECT_NE(engine->Find("Player"), nullptr) << "the player is shown";
   EXPECT_TRUE(tunnels->Child(0)->GetComponentInChildren<TunnelController>(true)->myCollider.Get()->Enabled());
   for (int i = 0; i < 60; ++i) Frame();
+  Shot("canyonTestPlay.png");
   Click("exitLevelButton");
   EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
   EXPECT_EQ(Written(), before);
@@ -329,6 +331,7 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   ClickCell(15, 3);
   Click("switchPanelClose");
   before = Written();
+  Shot("spaceshipEditor.png");
   Click("menuTestLevel");
   ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
   EXPECT_FALSE(Open(0, 1)) << "the beam shows";
@@ -339,6 +342,7 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   EXPECT_TRUE(Open(0, 1)) << "the barrier is off";
   EXPECT_TRUE(Open(1, 0));
   for (int i = 0; i < 60; ++i) Frame();
+  Shot("spaceshipTestPlay.png");
   Click("exitLevelButton");
   EXPECT_EQ(Written(), before);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
