@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -119,7 +120,11 @@ void Game::Script(const std::string& lines) {
 
 eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); }
 
-eng::MovementMode Game::Mode() const { return player->GetComponent<eng::CharacterCore>()->movementMode; }
+eng::MovementMode Game::Mode() const {
+  const auto* core = player->GetComponent<eng::CharacterCore>();
+  if (core == nullptr) throw std::logic_error("the Fuzzlet has no character core");
+  return core->movementMode;
+}
 
 uint64_t Game::StateHash() {
   Hasher hasher;
