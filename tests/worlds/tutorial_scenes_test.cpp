@@ -77,6 +77,7 @@ TEST_P(TutorialStart, ThePanelHoldsTheFuzzletUntilItJumpsAndTheLeftEndLeadsToThe
   eng::SceneObject* panel = game.engine.Find("controlsInfo");
   ASSERT_NE(panel, nullptr) << "shown from the start";
   eng::SceneObject* player = game.engine.Find("Player");
+  ASSERT_NE(player, nullptr);
   const float startX = player->GetTransform().Position().x;
   game.Script("1: axis Axis01 -1\n30: axis Axis01 0\n");
   game.engine.RunFrames(32);
