@@ -93,7 +93,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"NextGlommer", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
-    {"PathGraphComponent", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
     {"ProjectileBouncing", "segments and bonus rooms"},
@@ -111,7 +110,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"SpaceCatAnimationEvents", "segments and bonus rooms"},
     {"SpaceCatEdgeDetector", "segments and bonus rooms"},
     {"SpaceCatProtector", "segments and bonus rooms"},
-    {"SpaceDoor", "segments and bonus rooms"},
     {"SpaceDoorCloser", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
@@ -122,15 +120,13 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"TriggerTrapController", "segments and bonus rooms"},
     {"TunnelController", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
-    {"WakeUpApe", "segments and bonus rooms"},
-    {"WakeUpCat", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
     {"LevelSlotSelected", "the level editor's scene"},
     {"SaveLevelSlotSelected", "the level editor's scene"},
 };
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"pathGraph", "rewardPoolController"};
+const std::set<std::string> kAwaitingNames = {"rewardPoolController"};
 const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "Tunnel", "lavaLight"};
 
 struct Placement {
