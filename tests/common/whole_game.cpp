@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -120,11 +121,8 @@ void Game::Script(const std::string& lines) {
 eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); }
 
 eng::MovementMode Game::Mode() const {
-  const eng::CharacterCore* core = player ? player->GetComponent<eng::CharacterCore>() : nullptr;
-  if (core == nullptr) {
-    ADD_FAILURE() << "the player has no character core";
-    return eng::MovementMode::None;
-  }
+  const auto* core = player->GetComponent<eng::CharacterCore>();
+  if (core == nullptr) throw std::logic_error("the Fuzzlet has no character core");
   return core->movementMode;
 }
 
