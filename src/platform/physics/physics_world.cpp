@@ -524,9 +524,10 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
     st.body->SetTransform({pose.tx, pose.ty}, std::atan2(pose.b, pose.a));
   }
 
-  // An object shrunk to nothing (a shrink tween's end, a broken block) has no shape and no
-  // contacts until it grows again; that is not bad data, so nothing is logged.
-  if (relative.a == 0 && relative.b == 0 && relative.c == 0 && relative.d == 0) {
+  // An object shrunk to nothing (a shrink tween's end, a broken block, a stream squashed to no
+  // length along one axis) has no shape and no contacts until it grows again; that is not bad
+  // data, so nothing is logged.
+  if (relative.Determinant() == 0) {
     st.refused = true;
     return;
   }
@@ -536,6 +537,10 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
   if (error.empty()) error = ToBox2DShapes(local, relative, shapes);
   if (!error.empty()) {
     st.refused = true;
+    // Shrinking on its way to nothing: the shapes are sound at their own size, only the scale
+    // leaves them no area.
+    Box2DShapes unscaled;
+    if (std::fabs(relative.Determinant()) < 1 && ToBox2DShapes(local, Affine2{}, unscaled).empty()) return;
     if (!wasRefused) {
       Log::Error("physics: " + c.GetClass().name + " of \"" + c.Object().GetName() + "\" refused: " + error);
     }
