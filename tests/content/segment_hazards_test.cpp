@@ -288,6 +288,23 @@ TEST_P(CanyonHazards, BreakingTheBlockDropsTheBoulderAboveItOntoTheFuzzlet) {
   EXPECT_EQ(boulder->GetTag(), "Platforms");
 }
 
+// A spike trap springs every few seconds: it hurts the Fuzzlet standing on it, not one beside it.
+TEST_P(CanyonHazards, ASpikeTrapHurtsTheFuzzletOnItOnlyWhileItsSpikesAreUp) {
+  ShippedSegment s("04 canyon", 21, "Canyon", GetParam().name, GetParam().flipped);
+  ASSERT_NE(s.segment, nullptr);
+  s.Only("spikeTrap");
+  const std::vector<eng::SceneObject*> traps = s.Instances("hazards", "spikeTrap");
+  ASSERT_EQ(traps.size(), 1u);
+  const eng::Vector3 at = traps[0]->GetTransform().Position();
+  const int health = s.game.gc->playerHealth;
+  s.StandAt({at.x + 1.3f, at.y + 0.1f, 0});
+  s.engine.RunFrames(10);
+  ASSERT_TRUE(s.Grounded()) << "a ledge beside the trap";
+  EXPECT_FALSE(s.RunUntil(4, [&] { return s.game.gc->playerHealth < health; })) << "hurt beside the spikes";
+  s.StandAt({at.x, at.y + 0.1f, 0});
+  EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->playerHealth < health; })) << "the spikes at x " << at.x;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, CanyonHazards, ::testing::ValuesIn(Cases("Canyon")), CaseName);
 
 // An info sign in a segment writes to the play scene's message box while the Fuzzlet stands
