@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/whole_game.h"
+#include "enemies/enemy_shooter.h"
+#include "enemies/enemy_spout_shooter.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
 #include "enemies/tunnel_controller.h"
@@ -19,6 +24,7 @@
 #include "level_objects/falling_object.h"
 #include "level_objects/lava_drip.h"
 #include "level_objects/reward_controller.h"
+#include "level_objects/reward_pool_controller.h"
 #include "platform/core/engine.h"
 #include "platform/platformer/character_core.h"
 #include "play/game_controller.h"
@@ -41,6 +47,8 @@ class ShippedSegment {
       if (s) engine.Destroy(s.Get());
     }
     if (game.gc->lavaLayer) game.gc->lavaLayer->SetActive(false);
+    // A push or a fall must not carry the Fuzzlet into the first level's tutorial door.
+    for (eng::SceneObject* door : engine.FindAllWithTag("Tutorial")) door->SetActive(false);
     eng::SceneObject* source = engine.LoadTemplate("LEVELS/" + world + "/segments/" + name);
     if (source == nullptr) return;
     segment = engine.Instantiate(source, {0, 0, 0}, game.gc->mainGameplayObject.Get());
@@ -81,6 +89,28 @@ class ShippedSegment {
     }
     return nullptr;
   }
+  // The copies of the scene's reward pool that stand waiting to be taken.
+  std::vector<eng::SceneObject*> WaitingRewards() const {
+    std::vector<eng::SceneObject*> out;
+    eng::SceneObject* pool = engine.Find("rewardPoolController");
+    if (pool == nullptr) return out;
+    for (const auto& ref : pool->GetComponent<fk::RewardPoolController>()->rewardObjectPool) {
+      if (ref && ref->ActiveInHierarchy()) out.push_back(ref.Get());
+    }
+    return out;
+  }
+  // Squishes the enemy whose body stands at `body` from above, then takes what it dropped from
+  // the reward pool; returns the gems gained.
+  int SquishAndTakeRewards(eng::Vector3 body, const std::function<bool()>& gone) {
+    StandAt({body.x, body.y + 1.6f, 0});
+    if (!RunUntil(2, gone)) return -1;
+    const std::vector<eng::SceneObject*> rewards = WaitingRewards();
+    if (rewards.empty()) return -2;
+    const int gems = game.gc->gemsCollected;
+    StandAt(rewards[0]->GetTransform().Position());
+    RunUntil(1, [&] { return WaitingRewards().empty(); });
+    return WaitingRewards().empty() ? game.gc->gemsCollected - gems : -3;
+  }
   bool Grounded() const { return game.player->GetComponent<eng::CharacterCore>()->Grounded(); }
   void StandAt(eng::Vector3 p) {
     game.player->GetTransform().SetPosition(p);
@@ -116,6 +146,18 @@ std::vector<Case> Cases(const std::string& world) {
 std::string CaseName(const ::testing::TestParamInfo<Case>& p) { return p.param.name + (p.param.flipped ? "_mirrored" : ""); }
 
 class UndergroundHazards : public ::testing::TestWithParam<Case> {};
+class UndergroundSpouts : public ::testing::TestWithParam<Case> {};
+
+// The segments (both ways round) whose file places `templateName`.
+std::vector<Case> CasesWith(const std::string& world, const std::string& templateName) {
+  std::vector<Case> out;
+  for (const Case& c : Cases(world)) {
+    std::ifstream in(std::string(FK_ASSETS_DIR) + "/resources/LEVELS/" + world + "/segments/" + c.name + ".json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("LEVELS/common/" + templateName + "\"") != std::string::npos) out.push_back(c);
+  }
+  return out;
+}
 
 // Standing on the ledge under a drip, the Fuzzlet is hit by its stream within one cycle; a step
 // and a half aside it is not.
@@ -172,7 +214,28 @@ TEST_P(UndergroundHazards, BreakingTheBlockReleasesTheLavaAboveItOntoTheFuzzlet)
   EXPECT_NEAR(falling->landingPoint, block.y, 0.01f) << "it lands on the block's ledge";
 }
 
+// A spout shooter throws bouncing shots along its ledge that hurt the Fuzzlet; squished from
+// above it drops three rewards from the scene's pool, which the Fuzzlet takes together.
+TEST_P(UndergroundSpouts, ASpoutShooterThrowsShotsThatHurtAndDropsRewardsWhenSquished) {
+  ShippedSegment s("03 underground", 11, "Underground", GetParam().name, GetParam().flipped);
+  ASSERT_NE(s.segment, nullptr);
+  const std::vector<eng::SceneObject*> spouts = s.Instances("enemies", "spoutShooter");
+  ASSERT_EQ(spouts.size(), 1u);
+  s.Only("none");
+  s.Group("enemies")->SetActive(true);
+  for (eng::SceneObject* e : s.Group("enemies")->Children()) e->SetActive(e == spouts[0]);
+  auto* spout = spouts[0]->GetComponent<fk::EnemySpoutShooter>();
+  const eng::Vector3 at = spouts[0]->GetTransform().Position();
+  const float ahead = spout->projectileSpeed > 0 ? 1.0f : -1.0f;
+  const int health = s.game.gc->playerHealth;
+  s.StandAt({at.x + 1.2f * ahead, at.y - 0.4f, 0});
+  EXPECT_TRUE(s.RunUntil(6, [&] { return s.game.gc->playerHealth < health; })) << "a shot reaches the Fuzzlet on its ledge";
+  s.engine.RunFrames(90);  // the damage period ends
+  EXPECT_EQ(s.SquishAndTakeRewards(at, [&] { return !spouts[0]->ActiveInHierarchy(); }), 30) << "three yellow gems";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, UndergroundHazards, ::testing::ValuesIn(Cases("Underground")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Shipped, UndergroundSpouts, ::testing::ValuesIn(CasesWith("Underground", "spoutShooter")), CaseName);
 
 // A Glommer squished from above throws a gem the Fuzzlet can take, and the next Glommer of its
 // chain pops in where it stood, facing and ranging as its segment is mirrored.
@@ -340,5 +403,40 @@ TEST_P(SegmentSigns, ASignShowsItsTextInTheSceneMessageBoxWhileTheFuzzletStandsA
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SegmentSigns, ::testing::Values("Underground", "Canyon"));
+
+// A shooter of the Spaceship's run, squished from above, drops rewards the Fuzzlet can take.
+TEST(SpaceshipRewards, ASquishedShooterDropsRewardsFromTheScenePool) {
+  fktest::Game game;
+  game.Load("06 spaceship", 41);
+  game.engine.RunFrames(5);
+  fk::EnemyShooter* shooter = nullptr;
+  for (const auto& segment : game.gc->levelObjectsArray) {
+    if (segment && !shooter) shooter = segment->GetComponentInChildren<fk::EnemyShooter>();
+  }
+  ASSERT_NE(shooter, nullptr);
+  for (const auto& segment : game.gc->levelObjectsArray) {
+    if (segment && segment->FindChild("hazards")) segment->FindChild("hazards")->SetActive(false);
+  }
+  eng::SceneObject* pool = game.engine.Find("rewardPoolController");
+  ASSERT_NE(pool, nullptr);
+  const eng::Vector3 at = shooter->GetTransform().Position();
+  eng::SceneObject* self = &shooter->Object();
+  game.player->GetTransform().SetPosition({at.x, at.y + 1.8f, 0});
+  for (int f = 0; f < 120 && self->ActiveInHierarchy(); ++f) game.engine.RunFrame();
+  ASSERT_FALSE(self->ActiveInHierarchy()) << "squished";
+  int waiting = 0;
+  eng::SceneObject* reward = nullptr;
+  for (const auto& ref : pool->GetComponent<fk::RewardPoolController>()->rewardObjectPool) {
+    if (ref && ref->ActiveInHierarchy()) {
+      ++waiting;
+      reward = ref.Get();
+    }
+  }
+  ASSERT_EQ(waiting, 3);
+  const int gems = game.gc->gemsCollected;
+  game.player->GetTransform().SetPosition(reward->GetTransform().Position());
+  game.engine.RunFrames(10);
+  EXPECT_EQ(game.gc->gemsCollected, gems + 30);
+}
 
 }  // namespace

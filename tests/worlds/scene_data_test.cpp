@@ -66,7 +66,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"AIGenerateRewards", "segments and bonus rooms"},
     {"Ape", "segments and bonus rooms"},
     {"ApeAnimationEvents", "segments and bonus rooms"},
     {"ApeColliders", "segments and bonus rooms"},
@@ -74,17 +73,12 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
-    {"BonusRoomBackgroundController", "segments and bonus rooms"},
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
-    {"EnemySpoutShooter", "segments and bonus rooms"},
-    {"FallingLava", "segments and bonus rooms"},
-    {"FallingObject", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"JungleAnimalsBG", "segments and bonus rooms"},
     {"LaserController", "segments and bonus rooms"},
     {"LaserShot", "segments and bonus rooms"},
-    {"LavaDrip", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},
@@ -92,28 +86,20 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"LevelHighlightsGenerator", "segments and bonus rooms"},
     {"LightFlicker", "segments and bonus rooms"},
     {"Merchant", "segments and bonus rooms"},
-    {"MessageObjectBonusRoom", "segments and bonus rooms"},
-    {"NextGlommer", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
     {"PathGraphComponent", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
-    {"ProjectileBouncing", "segments and bonus rooms"},
-    {"ProjectileBouncingPoolController", "segments and bonus rooms"},
-    {"ProjectileBouncingPositioner", "segments and bonus rooms"},
     {"RedLightSpinner", "segments and bonus rooms"},
-    {"RewardPoolController", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
     {"ScaleObject", "segments and bonus rooms"},
-    {"SendGeneralMessage", "segments and bonus rooms"},
     {"ShadowFollow", "segments and bonus rooms"},
     {"ShootingTrigger", "segments and bonus rooms"},
     {"SpaceCat", "segments and bonus rooms"},
     {"SpaceCatAnimationEvents", "segments and bonus rooms"},
-    {"SpaceCatBonusRoom", "segments and bonus rooms"},
     {"SpaceCatEdgeDetector", "segments and bonus rooms"},
     {"SpaceCatProtector", "segments and bonus rooms"},
     {"SpaceDoor", "segments and bonus rooms"},
@@ -124,8 +110,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"TransporterLineBeam", "segments and bonus rooms"},
     {"Transporter_Shader", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
-    {"TriggerTrapController", "segments and bonus rooms"},
-    {"TunnelController", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
     {"WakeUpApe", "segments and bonus rooms"},
     {"WakeUpCat", "segments and bonus rooms"},
@@ -135,8 +119,8 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 };
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"pathGraph", "rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "PlatformEdge", "Switches", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingNames = {"pathGraph"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "lavaLight"};
 
 struct Placement {
   std::string file;
