@@ -80,7 +80,8 @@ void HashStore(const eng::StoredValues& values, Hasher& hasher) {
 
 std::vector<std::string> ShippedSegments(const std::string& world) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(FK_ASSETS_DIR) + "/resources/LEVELS/" + world + "/segments")) {
+  const std::filesystem::path folder = std::filesystem::path(FK_ASSETS_DIR) / "resources" / "LEVELS" / world / "segments";
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
     names.push_back(e.path().stem().string());
   }
   std::sort(names.begin(), names.end());
@@ -130,7 +131,10 @@ void Game::Script(const std::string& lines) {
 
 eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); }
 
-eng::MovementMode Game::Mode() const { return player->GetComponent<eng::CharacterCore>()->movementMode; }
+eng::MovementMode Game::Mode() const {
+  const auto* core = player->GetComponent<eng::CharacterCore>();
+  return core != nullptr ? core->movementMode : eng::MovementMode{};
+}
 
 uint64_t Game::StateHash() {
   Hasher hasher;
