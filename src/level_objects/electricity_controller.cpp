@@ -156,8 +156,11 @@ void ElectricityController::ShowElectricityNow() {
 void ElectricityController::Gate(bool connectionOn) {
   if (LevelManager* lm = levelManager.Get()) {
     lm->UpdateTransporterConnection(electTranspMatches, connectionOn);
+  } else if (eng::SceneObject* editor = levelEditor.Get()) {
+    if (TransporterGate* gate = editor->GetComponent<TransporterGate>()) {
+      gate->UpdateTransporterConnection(electTranspMatches, connectionOn);
+    }
   }
-  // The editor scene's twin, LevelEditor::UpdateTransporterConnection, joins here with the editor.
 }
 
 void ElectricityController::SetUpAutoToggle() {

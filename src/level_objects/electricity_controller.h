@@ -20,6 +20,17 @@ namespace fk {
 
 class LevelManager;
 
+// Who keeps the path graph of a scene whose barriers have no level manager (the level editor's
+// test play): a component on the scene object "levelEditor".
+class TransporterGate {
+ public:
+  // connectionOn: the barrier went off. Links as in electTranspMatches.
+  virtual void UpdateTransporterConnection(const std::vector<eng::Vector3>& nodeInfo, bool connectionOn) = 0;
+
+ protected:
+  ~TransporterGate() = default;
+};
+
 class ElectricityController : public eng::Component {
  public:
   static constexpr int kSegments = 5;

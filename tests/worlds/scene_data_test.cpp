@@ -88,7 +88,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"Merchant", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
-    {"PathGraphComponent", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
     {"RedLightSpinner", "segments and bonus rooms"},
@@ -102,7 +101,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"SpaceCatAnimationEvents", "segments and bonus rooms"},
     {"SpaceCatEdgeDetector", "segments and bonus rooms"},
     {"SpaceCatProtector", "segments and bonus rooms"},
-    {"SpaceDoor", "segments and bonus rooms"},
     {"SpaceDoorCloser", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
@@ -111,15 +109,13 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"Transporter_Shader", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
-    {"WakeUpApe", "segments and bonus rooms"},
-    {"WakeUpCat", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
     {"LevelSlotSelected", "the level editor's scene"},
     {"SaveLevelSlotSelected", "the level editor's scene"},
 };
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"pathGraph"};
+const std::set<std::string> kAwaitingNames = {};
 const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "lavaLight"};
 
 struct Placement {
