@@ -258,6 +258,11 @@ void ComputerCountdown::OnStart() {
 }
 
 eng::Routine ComputerCountdown::Monitor() {
+  // The voice comes on with the final boss HUD, before the run is built and play begins: it
+  // waits for play, or it would end before it had called out a single second.
+  for (GameController* c = gc.Get(); c != nullptr && !c->gameActive && !c->gameWon; c = gc.Get()) {
+    co_await eng::NextFrame{};
+  }
   while (true) {
     GameController* controller = gc.Get();
     if (controller == nullptr || !controller->gameActive) break;

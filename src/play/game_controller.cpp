@@ -246,6 +246,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("screenCapture", &GameController::screenCapture)
       .Field("screenCaptureObject", &GameController::screenCaptureObject)
       .Field("musicLavaRoom", &GameController::musicLavaRoom)
+      .Field("bossMusic", &GameController::bossMusic)
       .Field("tutorialText", &GameController::tutorialText)
       .Method("PauseGameStatusChange", &GameController::PauseGameStatusChange)
       .Method("EnterBonusRoomRequest", &GameController::EnterBonusRoomRequest)
@@ -339,6 +340,15 @@ void GameController::OnEnable() {
   }
 }
 
+void GameController::PlayBossMusic() {
+  eng::AudioSource* source = music.Get();
+  if (source == nullptr || !bossMusic || source->clip == bossMusic) return;
+  // The level music may already have started on its own: it starts again with the boss loop.
+  const bool playing = source->IsPlaying();
+  source->clip = bossMusic;
+  if (playing) source->Play();
+}
+
 void GameController::ShowCounters() {
   auto show = [](const eng::Ref<eng::HudLabel>& label, int value) {
     if (eng::HudLabel* l = label.Get()) l->text = std::to_string(value);
@@ -402,6 +412,7 @@ void GameController::OnStart() {
   startingQTC = qtcCollected;
   startingGems = gemsCollected;
   bossLevel = IsBossLevelCode(activeWorld);
+  if (bossLevel) PlayBossMusic();
 
   eng::SystemServices::Current().SetCursorVisible(false);
 
