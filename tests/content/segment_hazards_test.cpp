@@ -388,8 +388,13 @@ TEST_P(SegmentSigns, ASignShowsItsTextInTheSceneMessageBoxWhileTheFuzzletStandsA
       auto* info = sign->GetComponent<fk::SendGeneralMessage>();
       fk::ShowGeneralMessage* box = s.game.gc->showGeneralMessage.Get();
       ASSERT_NE(box, nullptr);
-      std::string shown = info->message;
-      for (size_t at; (at = shown.find("\\n")) != std::string::npos;) shown.replace(at, 2, "\n");
+      // The sign's text writes each line break as a backslash and an "n".
+      std::string shown;
+      for (size_t i = 0; i < info->message.size(); ++i) {
+        const bool lineBreak = info->message[i] == '\\' && i + 1 < info->message.size() && info->message[i + 1] == 'n';
+        shown += lineBreak ? '\n' : info->message[i];
+        if (lineBreak) ++i;
+      }
       s.StandAt(sign->GetTransform().Position() + eng::Vector3(0, 0.1f, 0));
       s.engine.RunFrames(30);
       EXPECT_EQ(box->theText->text, shown) << name;
