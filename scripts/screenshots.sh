@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with the release build: the title menu, each world
 # level in play, a bonus room, the progress menu, the level editor with a level drawn and a story
-# scene, into docs/screenshots/.
+# scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
+# lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
+# windowed whole-game test of the debug build, which plays to them.
 #
-#   bash scripts/screenshots.sh        (builds the release first when it is missing)
+#   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=build/release/src/app/fuzzlet
@@ -75,5 +77,15 @@ for shot in "${shots[@]}"; do
   [ -n "$assets_dir" ] && args+=(--assets-dir "$assets_dir")
   [ -n "$input" ] && args+=(--input "$input")
   xvfb-run -a -s "-screen 0 1280x720x24" "$game" "${args[@]}" >/dev/null 2>&1 || echo "screenshots: $name failed" >&2
+  [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
+done
+
+played=build/debug/tests/app/whole_game_window_tests
+if [ ! -x "$played" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j 3 --target whole_game_window_tests >/dev/null
+fi
+FK_SCREENSHOT_DIR="$out" "$played" >"$data/played.log" 2>&1 || { tail -20 "$data/played.log" >&2; echo "screenshots: the played moments failed" >&2; }
+for name in touch_pads lose_menu pause_menu final_boss winner; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done

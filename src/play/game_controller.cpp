@@ -289,7 +289,6 @@ void GameController::OnCreate() {
   system.SetTargetFrameRate(kTargetFrameRate);
 
   if (Read(keys::kActiveWorld) == kFinalBossLevelCode) {
-    SwapInFinalBossHud();
     SetActiveIfSet(topGuiGroup, false);
     SetActiveIfSet(topGuiGroupFinalBoss, true);
     SetActiveIfSet(computerVoiceObject, true);
@@ -368,6 +367,8 @@ void GameController::OnStart() {
   const int storedWorld = Read(keys::kActiveWorld);
   if (storedWorld == 34) SetActiveIfSet(sunlightGlow, false);
   if (storedWorld == kFinalBossLevelCode) {
+    // Its counters are found among the active objects, which the scene's are only once it runs.
+    SwapInFinalBossHud();
     SetActiveIfSet(lavaLayer, true);
     bossTimer = eng::Time::time() + kFinalBossBaseSeconds;
   }

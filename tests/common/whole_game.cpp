@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -133,7 +134,8 @@ eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); 
 
 eng::MovementMode Game::Mode() const {
   const auto* core = player->GetComponent<eng::CharacterCore>();
-  return core != nullptr ? core->movementMode : eng::MovementMode{};
+  if (core == nullptr) throw std::logic_error("the Fuzzlet has no character core");
+  return core->movementMode;
 }
 
 uint64_t Game::StateHash() {

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
 #include "common/object_names.h"
-#include "common/play_world.h"
+#include "common/whole_game.h"
 #include "common/tags.h"
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
@@ -125,9 +124,7 @@ struct Placement {
 
 class ShippedData {
  public:
-  ShippedData() : platform(engine, fk::GameServices(folder.Path(), eng::Settings(), true)) {
-    fk::RegisterGameComponents();
-    fk::SeedGame(7u);
+  ShippedData() {
     for (const auto& n : eng::ClassRegistry::Get().Names()) {
       if (engineClasses.count(n) == 0) gameClasses.insert(n);
     }
@@ -210,10 +207,10 @@ class ShippedData {
     return out;
   }
 
-  std::set<std::string> engineClasses = EngineClassNames();
-  fktest::TempFolder folder;
-  eng::Engine engine{fktest::ConfigFor(FK_ASSETS_DIR)};
-  eng::PlatformServices platform;
+  std::set<std::string> engineClasses = EngineClassNames();  // before the game registers its own
+  fktest::Game game{7u};
+  eng::Engine& engine = game.engine;
+  eng::PlatformServices& platform = game.platform;
   std::set<std::string> gameClasses;
   std::vector<std::string> files;
   std::vector<std::pair<std::string, eng::SceneObject*>> templates;
@@ -262,13 +259,19 @@ TEST(ShippedSceneData, EveryComponentClassIsPlacedButTheFewLeftOutOnPurpose) {
   std::vector<std::string> unplaced, stale;
   for (const std::string& name : d.gameClasses) {
     const bool isPlaced = d.placed.count(name) > 0;
-    const bool excused = kUnplacedOnPurpose.count(name) > 0 || kAwaitingPlacement.count(name) > 0;
+    const auto waiting = kAwaitingPlacement.find(name);
+    const bool onPurpose = kUnplacedOnPurpose.count(name) > 0;
+    const bool excused = onPurpose || waiting != kAwaitingPlacement.end();
     if (!isPlaced && !excused) unplaced.push_back(name);
-    if (isPlaced && excused) stale.push_back(name + " is placed in " + d.placed[name].front().file);
+    if (isPlaced && excused) {
+      stale.push_back(name + " is placed in " + d.placed[name].front().file + " (listed as " +
+                      (onPurpose ? "unplaced on purpose" : "waiting for " + waiting->second) + ")");
+    }
   }
   EXPECT_TRUE(unplaced.empty()) << "classes no scene or template places:" << Lines(unplaced);
   EXPECT_TRUE(stale.empty()) << "listed as unplaced but placed (take them off the list):" << Lines(stale);
   for (const auto& [name, reason] : kUnplacedOnPurpose) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
+  for (const auto& [name, reason] : kAwaitingPlacement) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
 }
 
 TEST(ShippedSceneData, EveryScenePlaysSound) {
