@@ -405,6 +405,7 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Field("player", &LevelEditor::player)
       .Field("exitLevelButton", &LevelEditor::exitLevelButton)
       .Field("testPlayControls", &LevelEditor::testPlayControls)
+      .Field("testPlayViewSize", &LevelEditor::testPlayViewSize)
       .Field("editorButtonGroup", &LevelEditor::editorButtonGroup)
       .Field("referenceTilemap", &LevelEditor::referenceTilemap)
       .Field("coverTilemapObject", &LevelEditor::coverTilemapObject)

@@ -122,6 +122,9 @@ class LevelEditor : public eng::Component, public TransporterGate {
   eng::ObjectRef sidesLayerUnderground, sidesLayerCanyon, sidesLayerJungle, sidesLayerSpaceship;
   eng::ObjectRef player, exitLevelButton, editorButtonGroup, referenceTilemap;
   eng::ObjectRef testPlayControls;  // the touch pads and action buttons, shown in test play only
+  // Half the height of the camera's view in test play, so that the player standing in the start
+  // section below the level is in sight; 0 keeps the editing view.
+  float testPlayViewSize = 0;
   eng::ObjectRef coverTilemapObject, breakableTilemapObject;
   eng::Ref<eng::Collider> platformCollider, lavaCollider, coverCollider, breakableCollider;
   eng::ObjectRef lasergroup, spaceDoor;
@@ -436,6 +439,7 @@ class LevelEditor : public eng::Component, public TransporterGate {
   void GateElectricityLinks();
   void SetConnection(int from, int to, bool connectionOn);
   eng::Color testPlatformTint_, testCoverTint_;
+  float editViewSize_ = 0;  // the camera's view size while editing, put back at the end of test play
 };
 
 }  // namespace fk

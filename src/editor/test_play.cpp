@@ -250,7 +250,13 @@ void LevelEditor::TestLevel() {
   testCoverTint_ = coverTilemap.Get() ? coverTilemap.Get()->GetColor() : kOpaque;
   if (eng::Tilemap* m = platformTilemap.Get()) m->SetColor(kOpaque);
   if (eng::Tilemap* m = coverTilemap.Get()) m->SetColor(kOpaque);
-  if (eng::SceneObject* camera = myCamera.Get()) camera->GetTransform().SetPosition(kTestCamera);
+  if (eng::SceneObject* camera = myCamera.Get()) {
+    camera->GetTransform().SetPosition(kTestCamera);
+    if (eng::Camera* view = camera->GetComponent<eng::Camera>(); view && testPlayViewSize > 0) {
+      editViewSize_ = view->orthographicSize;
+      view->orthographicSize = testPlayViewSize;
+    }
+  }
   currentEditMode = EditModes::Testing;
 
   electricityScripts.clear();
@@ -408,7 +414,13 @@ void LevelEditor::ExitTestLevel() {
   }
   if (eng::Tilemap* m = platformTilemap.Get()) m->SetColor(testPlatformTint_);
   if (eng::Tilemap* m = coverTilemap.Get()) m->SetColor(testCoverTint_);
-  if (eng::SceneObject* camera = myCamera.Get()) camera->GetTransform().SetLocalPosition(kEditCamera);
+  if (eng::SceneObject* camera = myCamera.Get()) {
+    camera->GetTransform().SetLocalPosition(kEditCamera);
+    if (eng::Camera* view = camera->GetComponent<eng::Camera>(); view && editViewSize_ > 0) {
+      view->orthographicSize = editViewSize_;
+      editViewSize_ = 0;
+    }
+  }
   if (eng::SceneObject* door = spaceDoor.Get()) {
     door->GetTransform().SetLocalPosition(kSpaceDoorHome);
     door->SetActive(false);

@@ -547,6 +547,16 @@ TEST_F(EditorScene, BarrierLinksAreWrittenWholeOrNotAtAll) {
   editor->SelectElectricity({8, 8});
   ElectricityController* e = editor->currentElectricityScript.Get();
   ASSERT_NE(e, nullptr);
+  // A new barrier's beam already spans its electrodes, as a grow and a shrink leave it.
+  auto look = [&] {
+    std::string s = std::to_string(e->electricityScaler.Get()->GetTransform().LocalScale().x);
+    for (const eng::ObjectRef& segment : e->electricity) s += segment.Get()->ActiveSelf() ? " on" : " off";
+    return s;
+  };
+  const std::string placed = look();
+  editor->GrowElectricity();
+  editor->ShrinkElectricity();
+  EXPECT_EQ(look(), placed);
   EXPECT_TRUE(editor->UpdateElectricityLink("3", "", "2", "2"));
   EXPECT_EQ(e->electTranspMatches[1], eng::Vector3(3, 0, 2));
   struct Case {

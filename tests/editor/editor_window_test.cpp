@@ -265,13 +265,27 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   ASSERT_EQ(tunnels->ChildCount(), 2);
   EXPECT_EQ(tunnels->Child(0)->GetComponentInChildren<TunnelController>(true)->mateID, 2);
   std::string before = Written();
+  Shot("canyonEditor.png");
+  const float editView = eng::Camera::Main()->orthographicSize;
+  const SDL_Point gridCorner = Cell(1, 1);
   Click("menuTestLevel");
   ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
-  EXPECT_NE(engine->Find("Player"), nullptr) << "the player is shown";
   EXPECT_TRUE(tunnels->Child(0)->GetComponentInChildren<TunnelController>(true)->myCollider.Get()->Enabled());
   for (int i = 0; i < 60; ++i) Frame();
+  // The player stands in the start section below the level, in sight from head to feet.
+  const eng::SceneObject* fuzzlet = engine->Find("Player");
+  ASSERT_NE(fuzzlet, nullptr);
+  for (const float dy : {0.0f, 2.0f}) {
+    const eng::Vector3 s = eng::Camera::Main()->WorldToScreenPoint(fuzzlet->GetTransform().Position() + eng::Vector3(0, dy, 0));
+    EXPECT_GT(s.y, 0) << "the player is below the window";
+    EXPECT_LT(s.y, kHeight);
+  }
+  Shot("canyonTestPlay.png");
   Click("exitLevelButton");
   EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+  EXPECT_EQ(eng::Camera::Main()->orthographicSize, editView) << "the editing view is back";
+  EXPECT_EQ(Cell(1, 1).x, gridCorner.x);
+  EXPECT_EQ(Cell(1, 1).y, gridCorner.y);
   EXPECT_EQ(Written(), before);
   EXPECT_EQ(eng::Prefs::Plain().GetString("editorLevelData", ""), before);
 
@@ -329,6 +343,7 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   ClickCell(15, 3);
   Click("switchPanelClose");
   before = Written();
+  Shot("spaceshipEditor.png");
   Click("menuTestLevel");
   ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
   EXPECT_FALSE(Open(0, 1)) << "the beam shows";
@@ -339,6 +354,7 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   EXPECT_TRUE(Open(0, 1)) << "the barrier is off";
   EXPECT_TRUE(Open(1, 0));
   for (int i = 0; i < 60; ++i) Frame();
+  Shot("spaceshipTestPlay.png");
   Click("exitLevelButton");
   EXPECT_EQ(Written(), before);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
