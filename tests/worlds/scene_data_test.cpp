@@ -65,10 +65,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"Ape", "segments and bonus rooms"},
-    {"ApeAnimationEvents", "segments and bonus rooms"},
-    {"ApeColliders", "segments and bonus rooms"},
-    {"ApeEdgeDetector", "segments and bonus rooms"},
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
@@ -76,8 +72,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"DeathSmoke", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"JungleAnimalsBG", "segments and bonus rooms"},
-    {"LaserController", "segments and bonus rooms"},
-    {"LaserShot", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},
@@ -89,23 +83,13 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"ParticlePlayer", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
-    {"RedLightSpinner", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
     {"ScaleObject", "segments and bonus rooms"},
     {"ShadowFollow", "segments and bonus rooms"},
-    {"ShootingTrigger", "segments and bonus rooms"},
-    {"SpaceCat", "segments and bonus rooms"},
-    {"SpaceCatAnimationEvents", "segments and bonus rooms"},
-    {"SpaceCatEdgeDetector", "segments and bonus rooms"},
-    {"SpaceCatProtector", "segments and bonus rooms"},
-    {"SpaceDoorCloser", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
-    {"Transporter", "segments and bonus rooms"},
-    {"TransporterLineBeam", "segments and bonus rooms"},
-    {"Transporter_Shader", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
@@ -115,7 +99,7 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {};
-const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "lavaLight"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "lavaLight"};
 
 struct Placement {
   std::string file;

@@ -524,9 +524,9 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
     st.body->SetTransform({pose.tx, pose.ty}, std::atan2(pose.b, pose.a));
   }
 
-  // An object shrunk to nothing (a shrink tween's end, a broken block, a stream squashed to no
-  // length along one axis) has no shape and no contacts until it grows again; that is not bad
-  // data, so nothing is logged.
+  // An object shrunk to nothing or flattened to a line (a shrink tween's end, a broken block, a
+  // stream or a beam growing from no length along one axis) has no shape and no contacts until
+  // it grows again; that is not bad data, so nothing is logged.
   if (relative.Determinant() == 0) {
     st.refused = true;
     return;
