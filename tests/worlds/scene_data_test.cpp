@@ -52,7 +52,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
     {"TestXBoxPrefsSetup", "console build's placeholder"},
     {"Leaderboards", "the leaderboards of another build; the title menu skips the high scores"},
     {"TestRun", "enemy test figure"},
-    {"TutorialEnd", "no tutorial returns to the title menu: each one's exit opens its world"},
     // The walk-in menu level is a title scene of other builds; no shipped menu reaches it.
     {"MainMenuLevelManager", "walk-in menu level"},
     {"MainMenuPlayButton", "walk-in menu level"},
