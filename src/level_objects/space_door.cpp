@@ -48,9 +48,16 @@ void SpaceDoor::OpenDoor() {
   Show(shadow, false);
   closeTween_.Kill();
   openTween_ = finalLevel ? eng::Tween::LocalMoveX(&Object(), openPosition, 0.5f)
-                          : eng::Tween::MoveX(&Object(), openPosition, 0.5f);
+                          : eng::Tween::MoveX(&Object(), OpenWorldX(), 0.5f);
   openTween_.SetEase(eng::Ease::InBack);
   PlayClip(myAudio, doorOpenSound);
+}
+
+float SpaceDoor::OpenWorldX() const {
+  // openPosition is a world x of the segment as placed; a mirrored segment opens to the mirror side.
+  const LevelManager* manager = lm.Get();
+  if (manager == nullptr || !manager->flipped) return openPosition;
+  return 2 * manager->GetTransform().Position().x - openPosition;
 }
 
 void SpaceDoor::CloseDoor() {

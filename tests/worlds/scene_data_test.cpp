@@ -66,10 +66,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
     {"AIGenerateRewards", "segments and bonus rooms"},
-    {"Ape", "segments and bonus rooms"},
-    {"ApeAnimationEvents", "segments and bonus rooms"},
-    {"ApeColliders", "segments and bonus rooms"},
-    {"ApeEdgeDetector", "segments and bonus rooms"},
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
@@ -80,8 +76,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"FallingObject", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"JungleAnimalsBG", "segments and bonus rooms"},
-    {"LaserController", "segments and bonus rooms"},
-    {"LaserShot", "segments and bonus rooms"},
     {"LavaDrip", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
@@ -98,7 +92,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"ProjectileBouncing", "segments and bonus rooms"},
     {"ProjectileBouncingPoolController", "segments and bonus rooms"},
     {"ProjectileBouncingPositioner", "segments and bonus rooms"},
-    {"RedLightSpinner", "segments and bonus rooms"},
     {"RewardPoolController", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
@@ -106,17 +99,8 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"ScaleObject", "segments and bonus rooms"},
     {"SendGeneralMessage", "segments and bonus rooms"},
     {"ShadowFollow", "segments and bonus rooms"},
-    {"ShootingTrigger", "segments and bonus rooms"},
-    {"SpaceCat", "segments and bonus rooms"},
-    {"SpaceCatAnimationEvents", "segments and bonus rooms"},
-    {"SpaceCatEdgeDetector", "segments and bonus rooms"},
-    {"SpaceCatProtector", "segments and bonus rooms"},
-    {"SpaceDoorCloser", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
-    {"Transporter", "segments and bonus rooms"},
-    {"TransporterLineBeam", "segments and bonus rooms"},
-    {"Transporter_Shader", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
     {"TriggerTrapController", "segments and bonus rooms"},
     {"TunnelController", "segments and bonus rooms"},
@@ -128,7 +112,7 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {"rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "Tunnel", "lavaLight"};
 
 struct Placement {
   std::string file;
