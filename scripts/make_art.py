@@ -1191,6 +1191,28 @@ def draw_hud():
         f'stroke-width="6"/><rect x="20" y="30" width="60" height="40" fill="#e83a3a"/>'
         f'<circle cx="50" cy="50" r="10" fill="#ffd21f" stroke="{OUTLINE}" stroke-width="3"/>')
     entry("foodCan", ownColour=True)
+    # The counters of the sonic attacks and shields, the score and the clock: solid shapes with the
+    # outline, so that they read at 40 pixels over any backdrop.
+    svg("sonicIcon", 100, 100, f'<circle cx="50" cy="50" r="46" fill="#1c3a66" stroke="{OUTLINE}" stroke-width="6"/>'
+        + "".join(f'<path d="M{26 + i * 15},{24 + i * 3} Q{46 + i * 19},50 {26 + i * 15},{76 - i * 3}" fill="none" '
+                  f'stroke="#7fd8ff" stroke-width="{10 - i * 2}" stroke-linecap="round"/>' for i in range(3)))
+    entry("sonicIcon", ownColour=True)
+    svg("shieldIcon", 100, 100, f'<circle cx="50" cy="50" r="44" fill="url(#sh)" stroke="{OUTLINE}" stroke-width="6"/>'
+        '<path d="M26,38 Q36,20 56,16" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>',
+        rad("sh", [(0, "#bff8ff"), (0.7, "#48c8f0"), (1, "#1e7ab8")], 0.4, 0.35, 0.7))
+    entry("shieldIcon", ownColour=True)
+    star = pts([(50 + r * math.sin(i * math.pi / 5), 54 - r * math.cos(i * math.pi / 5))
+                for i, r in enumerate([44, 19] * 5)])
+    svg("scoreIcon", 100, 100, f'<polygon points="{star}" fill="#ffd21f" stroke="{OUTLINE}" stroke-width="6" '
+        'stroke-linejoin="round"/><path d="M38,40 L46,30" stroke="#fff4a8" stroke-width="5" stroke-linecap="round"/>')
+    entry("scoreIcon", ownColour=True)
+    svg("clockIcon", 100, 100, f'<circle cx="50" cy="52" r="42" fill="#f4f0ff" stroke="{OUTLINE}" stroke-width="7"/>'
+        + "".join(f'<path d="M{50 + 32 * math.sin(a):.1f},{52 - 32 * math.cos(a):.1f} L{50 + 38 * math.sin(a):.1f},'
+                  f'{52 - 38 * math.cos(a):.1f}" stroke="{OUTLINE}" stroke-width="5" stroke-linecap="round"/>'
+                  for a in [i * math.pi / 2 for i in range(4)])
+        + f'<path d="M50,52 L50,26 M50,52 L68,60" stroke="{OUTLINE}" stroke-width="7" stroke-linecap="round"/>'
+        '<circle cx="50" cy="52" r="5" fill="#e8303a"/>')
+    entry("clockIcon", ownColour=True)
     svg("menuHighlight", 400, 100, '<rect x="3" y="3" width="394" height="94" rx="30" fill="url(#mh)" '
         'stroke="#ffe08a" stroke-width="5"/>', lin("mh", [(0, "#ffb040", 0.55), (1, "#ff7a20", 0.35)]))
     svg("messageBackground", 400, 200, '<rect x="4" y="4" width="392" height="192" rx="24" fill="#1e1a34" '
