@@ -17,7 +17,7 @@ class SendGeneralMessage : public eng::Component {
  public:
   eng::Ref<ShowGeneralMessage> generalMessage;
   std::string message;
-  int specialItem = 0;
+  int specialItem = 0;  // 0 plain; 1-3 jungle-tutorial steps, 4 music, 5 sound, 6 credits, 7 resolution
   eng::Ref<eng::SpriteRenderer> icon;
   eng::ObjectRef iconObject;
   eng::Ref<TutorialLevel> tutorialScript;  // the jungle tutorial, for special items 1 to 3

@@ -52,7 +52,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
     {"TestXBoxPrefsSetup", "console build's placeholder"},
     {"Leaderboards", "the leaderboards of another build; the title menu skips the high scores"},
     {"TestRun", "enemy test figure"},
-    {"TutorialEnd", "no tutorial returns to the title menu: each one's exit opens its world"},
     // The walk-in menu level is a title scene of other builds; no shipped menu reaches it.
     {"MainMenuLevelManager", "walk-in menu level"},
     {"MainMenuPlayButton", "walk-in menu level"},
@@ -97,7 +96,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
     {"ScaleObject", "segments and bonus rooms"},
-    {"SendGeneralMessage", "segments and bonus rooms"},
     {"ShadowFollow", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
