@@ -10,7 +10,7 @@
 namespace fk {
 
 void JungleAnimalsBG::Describe(eng::ClassBuilder<JungleAnimalsBG>& c) {
-  c.Field("bgAnimals", &JungleAnimalsBG::bgAnimals).Field("myAudio", &JungleAnimalsBG::myAudio);
+  c.Field("bgAnimals", &JungleAnimalsBG::bgAnimals).Field("myAudio", &JungleAnimalsBG::myAudio).Required();
 }
 
 void JungleAnimalsBG::OnStart() { StartRoutine(PlayAnimals()); }
@@ -38,7 +38,8 @@ void LightFlicker::Describe(eng::ClassBuilder<LightFlicker>& c) {
       .Field("bgHue", &LightFlicker::bgHue)
       .Field("playerFlickerValue", &LightFlicker::playerFlickerValue)
       .Field("playerCurrentFlickerValue", &LightFlicker::playerCurrentFlickerValue)
-      .Field("bgColor", &LightFlicker::bgColor);
+      .Field("bgColor", &LightFlicker::bgColor)
+      .Required();
 }
 
 void LightFlicker::OnFrame() {
@@ -163,7 +164,7 @@ void ScaleObject::OnPhysicsStep() {
 }
 
 void ShadowFollow::Describe(eng::ClassBuilder<ShadowFollow>& c) {
-  c.Field("trackedObject", &ShadowFollow::trackedObject);
+  c.Field("trackedObject", &ShadowFollow::trackedObject).Required();
 }
 void ShadowFollow::OnPhysicsStep() {
   auto* tracked = trackedObject.Get();

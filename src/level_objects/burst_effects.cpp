@@ -27,7 +27,7 @@ void FadeOut(eng::Renderer* r) {
 }
 }  // namespace
 
-void StartText::Describe(eng::ClassBuilder<StartText>& c) { c.Field("mySprite", &StartText::mySprite); }
+void StartText::Describe(eng::ClassBuilder<StartText>& c) { c.Field("mySprite", &StartText::mySprite).Required(); }
 
 void StartText::OnStart() {
   endTime = eng::Time::time() + 0.5f;
@@ -66,7 +66,7 @@ void ParticlePlayer::OnEnable() {
 void ParticlePlayer::TurnOff() { Object().SetActive(false); }
 
 void BeamOutController::Describe(eng::ClassBuilder<BeamOutController>& c) {
-  c.Field("transporterGlow", &BeamOutController::transporterGlow);
+  c.Field("transporterGlow", &BeamOutController::transporterGlow).Required();
 }
 
 void BeamOutController::OnStart() {
@@ -76,7 +76,9 @@ void BeamOutController::OnStart() {
   eng::tween::MaterialFloat(glow, "_Teleport", 1, 1.5f);
 }
 
-void BeamUpLight::Describe(eng::ClassBuilder<BeamUpLight>& c) { c.Field("lightScript", &BeamUpLight::lightScript); }
+void BeamUpLight::Describe(eng::ClassBuilder<BeamUpLight>& c) {
+  c.Field("lightScript", &BeamUpLight::lightScript).Required();
+}
 
 void BeamUpLight::OnStart() { startTime = eng::Time::time(); }
 

@@ -9,6 +9,7 @@
 
 #include "common/play_world.h"
 #include "editor/editor_components.h"
+#include "level_objects/level_objects_components.h"
 #include "menus/menus_components.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
@@ -31,6 +32,7 @@ class MenuWorld {
     fk::RegisterMenusComponents();
     fk::RegisterPlayComponents();  // the message box
     fk::RegisterEditorComponents();  // the title menu's way to the level editor
+    fk::RegisterLevelObjectsComponents();  // the story and demo scenes' decorations and effects
     eng::Random::SetSource(random);
   }
   ~MenuWorld() {

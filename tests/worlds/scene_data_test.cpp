@@ -64,19 +64,14 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"BackgroundFlicker", "segments and bonus rooms"},
-    {"BeamOutController", "segments and bonus rooms"},
-    {"BeamUpLight", "segments and bonus rooms"},
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
-    {"JungleAnimalsBG", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},
     {"LavaTiles", "segments and bonus rooms"},
     {"LevelHighlightsGenerator", "segments and bonus rooms"},
-    {"LightFlicker", "segments and bonus rooms"},
     {"Merchant", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
@@ -86,9 +81,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
     {"ScaleObject", "segments and bonus rooms"},
-    {"ShadowFollow", "segments and bonus rooms"},
-    {"StartText", "segments and bonus rooms"},
-    {"TextFlyIn", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
@@ -98,7 +90,7 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {};
-const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "lavaLight"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget"};
 
 struct Placement {
   std::string file;
