@@ -48,7 +48,6 @@ class TunnelController : public eng::Component {
  private:
   void Unpair();
   void MoveEdge(const eng::ObjectRef& edge, float dx);
-  void SetActive(const eng::ObjectRef& o, bool active);
 };
 
 }  // namespace fk

@@ -88,6 +88,21 @@ class AudioListener : public Component {
 void Voice(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax);
 void VoiceOver(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax);
 
+// Calls through a source a scene may leave unset (a null or destroyed reference's Get()):
+// without a source, or for PlayOneShot without a clip, they do nothing. Play(source, clip)
+// makes `clip` the main sound and starts it.
+inline void Play(AudioSource* source) {
+  if (source != nullptr) source->Play();
+}
+inline void Play(AudioSource* source, const AudioClip& clip) {
+  if (source == nullptr) return;
+  source->clip = clip;
+  source->Play();
+}
+inline void PlayOneShot(AudioSource* source, const AudioClip& clip) {
+  if (source != nullptr && clip) source->PlayOneShot(clip);
+}
+
 void RegisterAudioComponents();
 
 }  // namespace eng
