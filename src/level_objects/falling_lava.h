@@ -15,7 +15,7 @@ class FallingLava : public eng::Component {
   enum class ObjectStatus { Loaded = 0, Falling = 1, Active = 2 };
 
   // ---- fields as the scene sets them ----
-  eng::Ref<eng::Collider> blockerObject;  // released when this collider is disabled
+  eng::Ref<eng::Collider> blockerObject;  // released when this collider is disabled or its object switched off
   float fallingDelay = 0;     // seconds from the release to the fall
   float fallingSpeed = 0.2f;  // units per physics step
   float landingPoint = 0;     // the drop distance; at creation the landing height

@@ -64,18 +64,13 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"AIGenerateRewards", "segments and bonus rooms"},
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
-    {"EnemySpoutShooter", "segments and bonus rooms"},
-    {"FallingLava", "segments and bonus rooms"},
-    {"FallingObject", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"JungleAnimalsBG", "segments and bonus rooms"},
-    {"LavaDrip", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},
@@ -83,15 +78,10 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"LevelHighlightsGenerator", "segments and bonus rooms"},
     {"LightFlicker", "segments and bonus rooms"},
     {"Merchant", "segments and bonus rooms"},
-    {"NextGlommer", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
-    {"ProjectileBouncing", "segments and bonus rooms"},
-    {"ProjectileBouncingPoolController", "segments and bonus rooms"},
-    {"ProjectileBouncingPositioner", "segments and bonus rooms"},
-    {"RewardPoolController", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
@@ -100,8 +90,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
-    {"TriggerTrapController", "segments and bonus rooms"},
-    {"TunnelController", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
     {"LevelSlotSelected", "the level editor's scene"},
@@ -109,8 +97,8 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 };
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingNames = {};
+const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "lavaLight"};
 
 struct Placement {
   std::string file;
