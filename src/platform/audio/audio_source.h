@@ -18,7 +18,7 @@ class AudioSource : public Component {
   // ---- fields (scene data) ----
   AudioClip clip;
   float volume = 1;  // 0 to 1
-  float pitch = 1;
+  float pitch = 1;  // playback rate, > 0; 2 is an octave up and twice as fast
   float time = 0;  // where Play starts in the clip, seconds
   bool loop = false;
   float pan = 0;  // -1 left to 1 right
