@@ -3,7 +3,8 @@
 # level in play, a bonus room, the progress menu, the level editor with a level drawn and a story
 # scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
 # lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
-# windowed whole-game test of the debug build, which plays to them.
+# windowed whole-game test of the debug build, which plays to them; the segments' moments (a bonus
+# room entered through its portal, a sand worm leaving its tunnel) from the segments' windowed test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -87,5 +88,17 @@ if [ ! -x "$played" ]; then
 fi
 FK_SCREENSHOT_DIR="$out" "$played" >"$data/played.log" 2>&1 || { tail -20 "$data/played.log" >&2; echo "screenshots: the played moments failed" >&2; }
 for name in touch_pads lose_menu pause_menu final_boss winner; do
+  [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
+done
+
+# The segments' moments: a bonus portal open and the room it leads into, a sand worm leaving its
+# tunnel.
+segments=build/debug/tests/content/content_window_tests
+if [ ! -x "$segments" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j 3 --target content_window_tests >/dev/null
+fi
+FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segments' moments failed" >&2; }
+for name in bonus_portal_open bonus_room_entered sandworm_tunnel; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done
