@@ -3,8 +3,9 @@
 # level in play, a bonus room, the progress menu, the level editor with a level drawn and a story
 # scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
 # lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
-# windowed whole-game test of the debug build, which plays to them; the segments' moments (a bonus
-# room entered through its portal, a sand worm leaving its tunnel) from the segments' windowed test.
+# windowed whole-game test of the debug build, which plays to them; an Ape's chase, a SpaceCat
+# teleporting, a space door opened by its computer, a bonus portal open and the room it leads
+# into, and a sand worm leaving its tunnel from the windowed segment test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -91,14 +92,10 @@ for name in touch_pads lose_menu pause_menu final_boss winner; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done
 
-# The segments' moments: a bonus portal open and the room it leads into, a sand worm leaving its
-# tunnel.
-segments=build/debug/tests/content/content_window_tests
-if [ ! -x "$segments" ]; then
-  cmake --preset debug >/dev/null
-  cmake --build --preset debug -j 3 --target content_window_tests >/dev/null
-fi
-FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segments' moments failed" >&2; }
-for name in bonus_portal_open bonus_room_entered sandworm_tunnel; do
+# The segments' enemies at their moments, from the windowed segment test of the release build.
+segments=build/release/tests/worlds/segment_window_tests
+[ -x "$segments" ] || cmake --build --preset release -j 3 --target segment_window_tests >/dev/null
+FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segment moments failed" >&2; }
+for name in ape_chase spacecat_teleport space_door_open bonus_portal_open bonus_room_entered sandworm_tunnel; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done
