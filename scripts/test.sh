@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs every test: the debug build,
-# then the address and undefined-behaviour sanitizer build, then the fuzz targets
-# for a bounded time.
+# then the address and undefined-behaviour sanitizer builds (clang, then g++: each
+# compiler has faults of its own), then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
@@ -14,6 +14,10 @@ ctest --preset debug -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+cmake --preset asan-gcc
+cmake --build --preset asan-gcc -j "$jobs"
+ctest --preset asan-gcc -j "$jobs"
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

@@ -113,6 +113,15 @@ float AngleZ(const eng::SceneObject& o) {
 
 int RoundedInt(float v) { return static_cast<int>(std::lround(v)); }
 
+// A text the reader would refuse whole is refused before anything else happens to it: it is
+// not stored, and the level (its name included) stays as it is.
+bool RefusedAsTooLong(const std::string& text) {
+  if (text.size() <= level_text::kMaxTextLength) return false;
+  eng::Log::Warning("Level editor: refused a level text of " + std::to_string(text.size()) + " characters, more than the " +
+                    std::to_string(level_text::kMaxTextLength) + " a level can take");
+  return true;
+}
+
 }  // namespace
 
 void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
@@ -682,6 +691,7 @@ void LevelEditor::ImportData() {
 }
 
 void LevelEditor::ImportDataNow(std::string allData) {
+  if (RefusedAsTooLong(allData)) return;
   const level_text::ReadResult read = level_text::Read(allData, currentEnvironment);
   std::string error = Apply(read.level);
   if (error.empty() && read.error) error = read.error->message + " (token " + std::to_string(read.error->token) + ")";
@@ -918,12 +928,14 @@ void LevelEditor::ShowImportDataMenu() {
 void LevelEditor::HideImportDataMenu() { SetActive(importDataMenu, false); }
 
 void LevelEditor::StartImportData(std::string theData) {
+  if (RefusedAsTooLong(theData)) return;
   Store().SetString(kEditorLevelData, theData);
   ImportDataNow(std::move(theData));
   HideImportDataMenu();
 }
 
 void LevelEditor::GetPastedText(std::string newText) {
+  if (RefusedAsTooLong(newText)) return;
   Store().SetString(kEditorLevelData, newText);
   ImportDataNow(std::move(newText));
 }
@@ -958,9 +970,15 @@ void LevelEditor::ExportLevelRequest() {
     eng::Log::Info("No email yet!");
     return;
   }
+  if (!eng::IsMailAddress(email)) {
+    // The address goes into the mail's headers: nothing is stored or sent until it is one.
+    eng::Log::Info("Level mail: the address is not a mail address");
+    ExportFailed("the address is not a mail address");
+    return;
+  }
   SetActive(exportLevelMenu, false);
   Store().SetString(kUserEmail, email);
-  Store().SetString(kUserNotes, exportLevelNotes.Get() ? exportLevelNotes.Get()->value : std::string());
+  Store().SetString(kUserNotes, Emailer::CappedNotes(exportLevelNotes.Get() ? exportLevelNotes.Get()->value : std::string()));
   ExportData(false, Store().GetInt(kCurrentlyEditedLevel, 0), true);
 }
 
