@@ -26,18 +26,6 @@ constexpr int kTiles = 1000;
 constexpr int kLabels = 100;
 constexpr int kCountingLabels = 10;
 
-eng::testing::XvfbDisplay* Display(std::string& error) {
-  static std::unique_ptr<eng::testing::XvfbDisplay> display;
-  static std::string startError;
-  if (!display) {
-    display = std::make_unique<eng::testing::XvfbDisplay>();
-    bool missing = false;
-    startError = display->Start(1280, 720, missing);
-  }
-  error = startError;
-  return startError.empty() ? display.get() : nullptr;
-}
-
 void BuildLevel(eng::Engine& engine) {
   eng::SceneObject* cam = engine.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
@@ -87,7 +75,7 @@ void BuildLevel(eng::Engine& engine) {
 
 void BM_DrawWorldLevel(benchmark::State& state) {
   std::string error;
-  if (Display(error) == nullptr) {
+  if (eng::testing::SharedDisplay(error) == nullptr) {
     state.SkipWithError(("no Xvfb display: " + error).c_str());
     return;
   }

@@ -38,6 +38,10 @@ eng::Vector3 ReadOr(const keys::Vector3Key& key, eng::Vector3 fallback) {
   return Store().GetVector3(key.name, fallback);
 }
 bool Has(const char* keyName) { return Store().HasKey(keyName); }
+bool HoldsValid(const keys::IntKey& key) {
+  if (!Store().HasKey(key.name)) return false;
+  return key.valid == nullptr || key.valid(Store().GetInt(key.name, key.fallback));
+}
 
 void Write(const keys::IntKey& key, int value) { Store().SetInt(key.name, value); }
 void Write(const keys::FloatKey& key, float value) { Store().SetFloat(key.name, value); }

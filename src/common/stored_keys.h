@@ -163,6 +163,8 @@ std::vector<std::string> Read(const keys::StringArrayKey& key);
 eng::Vector3 Read(const keys::Vector3Key& key);
 eng::Vector3 ReadOr(const keys::Vector3Key& key, eng::Vector3 fallback);
 bool Has(const char* keyName);
+// Whether the store holds the key with a value that passes its check (no default stood in).
+bool HoldsValid(const keys::IntKey& key);
 
 void Write(const keys::IntKey& key, int value);
 void Write(const keys::FloatKey& key, float value);

@@ -12,7 +12,5 @@ inline constexpr std::string_view kButton = "button";
 inline constexpr std::string_view kRamping = "Ramping";  // info signs' icon pulse
 inline constexpr int kPlayerWalkShake = 0;
 inline constexpr int kPlayerVoiceFade = 1;
-inline constexpr std::string_view kDoorOpen = "doorOpen";
-inline constexpr std::string_view kDoorClose = "doorClose";
 
 }  // namespace fk::tween_ids

@@ -228,7 +228,7 @@ void Ape::UpdateCurrentWP(eng::Collider* newWP) {
                              now - previousEdges[1].y < kStuckWindow && status == EnemyStatus::running;
       if (backAgain) {
         previousWaypoints = waypoints;
-        StartRoutine(ApeIsStuck());
+        ApeIsStuck();
         return;
       }
       previousEdges[1] = previousEdges[0];
@@ -340,16 +340,30 @@ void Ape::TurnAround() {
 
 // ---- the stuck rule ------------------------------------------------------------------------------
 
-eng::Routine Ape::ApeIsStuck() {
+void Ape::ApeIsStuck() {
   status = EnemyStatus::stuck;
   CrossFade("restingSitDown", 0.1f);
   tipToeing = false;
   Face(PlayerX() < BodyPosition().x ? -1 : 1);
-  co_await eng::WaitSeconds{kStuckSeatedAtLeast};
-  while (SamePath(waypoints, previousWaypoints)) co_await eng::NextFrame{};
-  if (status != EnemyStatus::stuck) co_return;
-  CrossFade("restingGetUp", 0.1f);
-  co_await eng::WaitSeconds{kGetUpTime};
+  stuckSeatedUntil_ = Now() + kStuckSeatedAtLeast;
+  stuckGetUpAt_ = -1;
+  stuckRoutine_ = StartRoutine(SitStuck(kStuckSeatedAtLeast));
+}
+
+// Sits for seatedFor seconds, then until the path changes, then gets up; resumed after a hidden
+// segment with what is left of the wait.
+eng::Routine Ape::SitStuck(float seatedFor) {
+  if (stuckGetUpAt_ < 0) {
+    if (seatedFor > 0) co_await eng::WaitSeconds{seatedFor};
+    while (SamePath(waypoints, previousWaypoints)) co_await eng::NextFrame{};
+    if (status != EnemyStatus::stuck) co_return;
+    CrossFade("restingGetUp", 0.1f);
+    stuckGetUpAt_ = Now() + kGetUpTime;
+    co_await eng::WaitSeconds{kGetUpTime};
+  } else if (const float left = stuckGetUpAt_ - Now(); left > 0) {
+    co_await eng::WaitSeconds{left};
+  }
+  stuckGetUpAt_ = -1;
   StartRunning(true, true);
 }
 

@@ -92,7 +92,7 @@ class Ape : public eng::Component {
   void UpdateCurrentWP(eng::Collider* newWP);
   void StartRunning(bool playAnim, bool directionCheck);
   void TurnAround();
-  eng::Routine ApeIsStuck();
+  void ApeIsStuck();
   void WeAreStuck();
   eng::Routine CheckWPContact();
 
@@ -151,6 +151,15 @@ class Ape : public eng::Component {
   void OnPhysicsStep() override;
 
  private:
+  // Hiding the segment (for a bonus room) stops the Ape's routines; showing it again starts
+  // those whose state is still under way, against the deadlines kept here.
+  void ResumeRoutines();
+  eng::RoutineHandle pathLoop_, stunRoutine_, caughtRoutine_, stuckRoutine_, layerAttack_, thornRoutine_;
+  float caughtUntil_ = -1;      // a plant holds the Ape until then; -1 once it breaks free
+  float stuckSeatedUntil_ = 0;  // the stuck Ape sits at least until then
+  float stuckGetUpAt_ = -1;     // the stuck Ape runs again then, once it is getting up
+  bool layerAttacking_ = false;
+
   void Face(int d);
   int TowardPlayer() const;  // +1 when the player stands right of the body, else -1
   float PlayerX() const;
@@ -170,7 +179,8 @@ class Ape : public eng::Component {
   void SetColliders(bool enabled);
   void StunnedState();
   eng::Routine StunRoutine();
-  eng::Routine CaughtRoutine();
+  eng::Routine CaughtRoutine(float holdFor);
+  eng::Routine SitStuck(float seatedFor);
   eng::Routine WaitForAttackToEnd();
   eng::Routine LayerAttack();
   eng::Routine ThornRoutine();

@@ -1,5 +1,6 @@
 // The Ape's set-up, waking, attacks on the player, the sonic-attack stun, plant traps, thorn
 // vines, mirroring, pause and the level editor's hooks.
+#include <algorithm>
 #include <cmath>
 
 #include "common/mission_task_type.h"
@@ -68,6 +69,29 @@ void Ape::OnStart() {
 
 void Ape::OnEnable() {
   if (!player) StartRoutine(FindPlayer());
+  ResumeRoutines();
+}
+
+void Ape::ResumeRoutines() {
+  const float now = Now();
+  if (pathCheckingActive && !pathLoop_.IsRunning()) pathLoop_ = StartRoutine(UpdatePath());
+  if (attacked && !stunRoutine_.IsRunning()) stunRoutine_ = StartRoutine(StunRoutine());
+  if (status == EnemyStatus::chewed && caughtUntil_ >= 0 && !caughtRoutine_.IsRunning()) {
+    caughtRoutine_ = StartRoutine(CaughtRoutine(std::max(0.0f, caughtUntil_ - now)));
+  }
+  if (status == EnemyStatus::stuck && !stuckRoutine_.IsRunning()) {
+    stuckRoutine_ = StartRoutine(SitStuck(std::max(0.0f, stuckSeatedUntil_ - now)));
+  }
+  // An upper-body attack cut off mid-way is over: the layer fades out at once.
+  if (layerAttacking_ && !layerAttack_.IsRunning()) {
+    layerAttacking_ = false;
+    attacking = false;
+    if (eng::Animator* anim = myAnim.Get(); anim != nullptr && anim->LayerCount() > kUpperBodyLayer) {
+      anim->SetLayerWeight(kUpperBodyLayer, 0);
+    }
+  }
+  // The thorns' next contact starts the damage again.
+  if (squishingThornes && !thornRoutine_.IsRunning()) squishingThornes = false;
 }
 
 eng::Routine Ape::FindPlayer() {
@@ -87,7 +111,7 @@ void Ape::WakeUp() { CrossFade("restingGetUp", 0.1f, 0); }
 void Ape::DoneResting() {
   if (!pathCheckingActive) {
     pathCheckingActive = true;
-    StartRoutine(UpdatePath());
+    pathLoop_ = StartRoutine(UpdatePath());
   }
   if (status != EnemyStatus::chewed) StartRunning(true, true);
 }
@@ -129,7 +153,8 @@ void Ape::Attacking() {
     Invoke(kEndAttack, kGroundAttackTime);
     status = EnemyStatus::attacking;
   } else {
-    StartRoutine(LayerAttack());  // the state stays: a move under way goes on
+    layerAttacking_ = true;
+    layerAttack_ = StartRoutine(LayerAttack());  // the state stays: a move under way goes on
   }
   PlayOnVoice(attackSound, kAttackPitchMin, kAttackPitchMax);
 }
@@ -150,6 +175,7 @@ eng::Routine Ape::LayerAttack() {
     if (eng::Animator* a = myAnim.Get(); a != nullptr && layered) a->SetLayerWeight(kUpperBodyLayer, w);
     co_await eng::NextPhysicsStep{};
   }
+  layerAttacking_ = false;
   if (playerContact || std::fabs(PlayerX() - BodyPosition().x) < kAttackReach) Attacking();
 }
 
@@ -201,7 +227,8 @@ eng::Routine Ape::MonitorAttacingPlayer() {
 // ---- the sonic-attack stun ---------------------------------------------------------------------------------
 
 void Ape::Attacked() {
-  if (status == EnemyStatus::chewed) return;
+  // Neither a held nor an eaten Ape is stunned: the stun would cut the eating short.
+  if (InStatus({EnemyStatus::chewed, EnemyStatus::eaten, EnemyStatus::defeated})) return;
   attacking = false;
   attacked = true;
   attackedTimer = Now() + kStunTime;  // a new hit extends the stun
@@ -218,12 +245,14 @@ void Ape::StunnedState() {
   CrossFade("hitBySonicAttack", 0.1f);
   if (status == EnemyStatus::attacked) return;
   status = EnemyStatus::attacked;
-  StartRoutine(StunRoutine());
+  stunRoutine_ = StartRoutine(StunRoutine());
 }
 
 eng::Routine Ape::StunRoutine() {
   while (attackedTimer >= Now()) co_await eng::NextFrame{};
   attacked = false;
+  // Caught or eaten meanwhile: the plant decides what happens next.
+  if (InStatus({EnemyStatus::chewed, EnemyStatus::eaten, EnemyStatus::defeated})) co_return;
   SetColliders(true);
   status = EnemyStatus::running;
   animSpeed = baseAnimSpeed;
@@ -251,15 +280,17 @@ void Ape::TrappedByPlant(eng::ObjectRef plant) {
     body->GetTransform().SetLocalScale({static_cast<float>(s * flipped), 1, 1});
     eng::Tween::Move(body, {at.x - 0.5f * static_cast<float>(s), at.y, 0}, kPullToPlant).SetEase(eng::Ease::OutSine);
   }
-  StartRoutine(CaughtRoutine());
+  caughtUntil_ = Now() + kHoldTime;
+  caughtRoutine_ = StartRoutine(CaughtRoutine(kHoldTime));
 }
 
-eng::Routine Ape::CaughtRoutine() {
-  co_await eng::WaitSeconds{kHoldTime};
+eng::Routine Ape::CaughtRoutine(float holdFor) {
+  if (holdFor > 0) co_await eng::WaitSeconds{holdFor};
   if (status == EnemyStatus::chewed) Escape();
 }
 
 void Ape::Escape() {
+  caughtUntil_ = -1;
   if (eaten) return;
   if (eng::Animator* anim = myAnim.Get()) anim->Play("escape");
   attacking = false;
@@ -281,6 +312,7 @@ void Ape::EscapeDone() {
 }
 
 void Ape::GettingEatenByPlant() {
+  if (eaten) return;  // eaten once: the plant eats it once and the segment counts it once
   status = EnemyStatus::eaten;
   eaten = true;
   CrossFade("eaten", 0.1f, 0);
@@ -308,7 +340,7 @@ void Ape::HideBody() {
 void Ape::HittingVines() {
   if (squishingThornes) return;
   squishingThornes = true;
-  StartRoutine(ThornRoutine());
+  thornRoutine_ = StartRoutine(ThornRoutine());
 }
 
 eng::Routine Ape::ThornRoutine() {
@@ -349,7 +381,8 @@ void Ape::PlayStepOnVine() { PlayOverVoice(stepOnVineSound); }
 // ---- mirroring, pause and the level editor ----------------------------------------------------------------------
 
 void Ape::SetDirection(int newDirection) {
-  direction = newDirection;
+  // Level text may hold any number: the Ape faces left for a negative one, else right.
+  direction = newDirection < 0 ? -1 : 1;
   Face(direction);
 }
 

@@ -145,9 +145,10 @@ void Ape::SlideDown(eng::Vector2 moveDirection) {
   CrossFade("surfDown", 0.1f);
   Face(m);
   const eng::Vector3 p = body->GetTransform().Position();
-  eng::Tween::Move(body, {p.x + static_cast<float>(direction), p.y + 0.5f, 0}, 0.15f);
+  // The surf carries the move's id too, so that stopping the Ape's tweens stops it.
+  eng::Tween::Move(body, {p.x + static_cast<float>(direction), p.y + 0.5f, 0}, 0.15f).SetId(id);
   SetMoveSpeed(kSlideBaseSpeed);
-  eng::Tween::Move(body, targetEdgePosition, Scaled(0.5f)).SetDelay(0.15f).SetEase(eng::Ease::InQuad);
+  eng::Tween::Move(body, targetEdgePosition, Scaled(0.5f)).SetDelay(0.15f).SetEase(eng::Ease::InQuad).SetId(id);
   Invoke(kJumpDownLand, Scaled(0.5f));
 }
 

@@ -204,7 +204,8 @@ void Glommer::Detect(eng::Collider& other, bool entering) {
 // ---- messages ----------------------------------------------------------------------------------
 
 void Glommer::Attacking(float playerX) {
-  if (status == EnemyStatus::attacking) return;
+  // A squished Glommer stays squished.
+  if (status == EnemyStatus::attacking || status == EnemyStatus::squished) return;
   status = EnemyStatus::attacking;
   CrossFade("attacking", 0.05f);
   PlaySound(kBite);
@@ -214,6 +215,8 @@ void Glommer::Attacking(float playerX) {
 }
 
 void Glommer::Squished(int) {
+  // Final: a second squish in the same step, or one after a sonic hit, counts nothing.
+  if (status == EnemyStatus::squished) return;
   SetColliders(false);
   status = EnemyStatus::squished;
   PlaySound(kHit, false);
@@ -232,6 +235,7 @@ void Glommer::Squished(int) {
 }
 
 void Glommer::Attacked(int attackDirection) {
+  if (status == EnemyStatus::squished) return;
   SetColliders(false);
   status = EnemyStatus::squished;
   PlaySound(kHit, false);
@@ -242,7 +246,8 @@ void Glommer::Attacked(int attackDirection) {
   }
   CrossFade("hitBySonicAttack", 0.1f);
   SubmitMissionItem(lm, MissionTaskType::SonicAttackGlommers, 1);
-  eng::SceneObject* shrinking = anim ? &anim->Object() : enemyObject.Get();
+  eng::Animator* animator = anim.Get();
+  eng::SceneObject* shrinking = animator != nullptr ? &animator->Object() : enemyObject.Get();
   if (shrinking == nullptr) {
     Invoke(kSquishDone, kShrinkDelay + kShrinkTime);
     return;
@@ -386,6 +391,9 @@ void NextGlommer::Describe(eng::ClassBuilder<NextGlommer>& c) {
 }
 
 void NextGlommer::OnEnable() {
+  // Showing the segment again after a bonus room does not pop it in a second time.
+  if (poppedIn_) return;
+  poppedIn_ = true;
   eng::SceneObject* controller = myController.Get();
   if (controller == nullptr) return;
   constexpr float kPopStart = 0.01f, kPopTime = 0.5f;
@@ -395,6 +403,10 @@ void NextGlommer::OnEnable() {
 }
 
 void NextGlommer::OnDisable() {
+  // Only this Glommer's removal (its own object switched off) lets the next one in; hiding the
+  // segment around it does not.
+  if (Object().ActiveSelf()) return;
+  poppedIn_ = false;
   if (eng::SceneObject* next = nextGlommer.Get()) next->SetActive(true);
 }
 

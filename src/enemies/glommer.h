@@ -86,11 +86,14 @@ class Glommer : public eng::Component {
 class NextGlommer : public eng::Component {
   FK_COMPONENT(NextGlommer)
  public:
-  eng::ObjectRef myController;  // pops in when enabled
-  eng::ObjectRef nextGlommer;   // activated when this object is disabled
+  eng::ObjectRef myController;  // pops in when its object is switched on
+  eng::ObjectRef nextGlommer;   // activated when this object is switched off (the Glommer removed)
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  bool poppedIn_ = false;
 };
 
 }  // namespace fk

@@ -170,7 +170,7 @@ void SandWorm::OnTriggerStay(eng::Collider& other) {
 
 void SandWorm::Turn(const eng::SceneObject& edge) {
   const bool rightEdge = edge.GetName() == kRightEdge;
-  if (status == EnemyStatus::turning) return;
+  if (status == EnemyStatus::turning || status == EnemyStatus::squished) return;
   if (rightEdge && direction == -1) return;
   if (edge.GetName() == "leftEdge" && direction == 1) return;
   direction = rightEdge ? -1 : 1;
@@ -214,7 +214,8 @@ void SandWorm::TunnelMate(eng::ObjectRef mateRef) {
 // ---- messages --------------------------------------------------------------------------------------
 
 void SandWorm::Attacking(float) {
-  if (status == EnemyStatus::attacking) return;
+  // A squished worm stays squished, its colliders off.
+  if (status == EnemyStatus::attacking || status == EnemyStatus::squished) return;
   Object().SetName(std::string(kCrawlingName));
   status = EnemyStatus::attacking;
   CrossFade("attacking", 0.05f);
@@ -228,6 +229,8 @@ void SandWorm::Attacking(float) {
 }
 
 void SandWorm::Squished(int) {
+  // Final: a second squish in the same step, or one after a sonic hit, counts nothing.
+  if (status == EnemyStatus::squished) return;
   if (eng::AudioSource* death = deathAudio.Get()) {
     death->pitch = eng::Random::Range(kDeathPitchMin, kDeathPitchMax);
     death->Play();
@@ -240,6 +243,7 @@ void SandWorm::Squished(int) {
 }
 
 void SandWorm::SonicHit(int) {
+  if (status == EnemyStatus::squished) return;
   status = EnemyStatus::squished;
   SetColliders(false);
   Play("sonicHit");

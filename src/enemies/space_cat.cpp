@@ -156,7 +156,8 @@ void SpaceCat::StopResting() {
   StartWalking();
   if (!pathCheckingActive) {
     pathCheckingActive = true;
-    StartRoutine(UpdatePath());
+    // A loop still running from before a refresh goes on; one loop is enough.
+    if (!pathLoop_.IsRunning()) pathLoop_ = StartRoutine(UpdatePath());
   }
 }
 

@@ -154,7 +154,10 @@ class SpaceCat : public eng::Component {
   void PressSwitch(eng::SceneObject& target);
   void TouchZapper(eng::SceneObject& zapper);
   bool InStatus(std::initializer_list<EnemyStatus> set) const;
-  bool playerSearchRunning_ = false;
+  void FindPlayerIfUnknown();
+  // Hiding the segment stops the cat's routines; showing it again starts the path-update loop
+  // and the stun again while they are under way.
+  eng::RoutineHandle playerSearch_, pathLoop_, stunRoutine_;
 };
 
 }  // namespace fk

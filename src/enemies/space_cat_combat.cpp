@@ -37,11 +37,18 @@ float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 }  // namespace
 
 void SpaceCat::OnEnable() {
-  if (!player && !playerSearchRunning_) StartRoutine(FindPlayer());
+  FindPlayerIfUnknown();
+  if (pathCheckingActive && status != EnemyStatus::defeated && !pathLoop_.IsRunning()) {
+    pathLoop_ = StartRoutine(UpdatePath());
+  }
+  if (attacked && !stunRoutine_.IsRunning()) stunRoutine_ = StartRoutine(StunRoutine());
+}
+
+void SpaceCat::FindPlayerIfUnknown() {
+  if (!player && !playerSearch_.IsRunning()) playerSearch_ = StartRoutine(FindPlayer());
 }
 
 eng::Routine SpaceCat::FindPlayer() {
-  playerSearchRunning_ = true;
   while (!player) {
     if (eng::SceneObject* p = eng::Find(names::kPlayer)) {
       player = p;
@@ -49,7 +56,6 @@ eng::Routine SpaceCat::FindPlayer() {
     }
     co_await eng::WaitSeconds{kFindPlayerPause};
   }
-  playerSearchRunning_ = false;
 }
 
 // ---- contacts of the body collider --------------------------------------------------------------
@@ -251,7 +257,7 @@ void SpaceCat::Attacked() {
     sonicAttacked = true;
     SubmitMissionItem(lm, MissionTaskType::SonicAttackSpaceCats, 1);
   }
-  StartRoutine(StunRoutine());
+  stunRoutine_ = StartRoutine(StunRoutine());
 }
 
 eng::Routine SpaceCat::StunRoutine() {
@@ -278,7 +284,12 @@ void SpaceCat::RefreshRequest() {
   transportComplete = true;
   if (eng::Animator* anim = myAnim.Get()) anim->Play("idle");
   status = EnemyStatus::resting;
-  if (!player && !playerSearchRunning_) StartRoutine(FindPlayer());
+  // The refresh ends a stun, also one whose routine stopped while the segment was hidden, so
+  // that the cat fires and can be stunned again.
+  StopRoutine(stunRoutine_);
+  attacked = false;
+  attackedTimer = 0;
+  FindPlayerIfUnknown();
   StartRoutine(RefreshRoutine());
 }
 

@@ -140,7 +140,7 @@ void Transporter::UpdateID(int idCheck) {
   for (const Link& link : Links()) {
     int& linked = this->*link.linkId;
     if (linked == idCheck) {
-      linked = kNoLink;
+      ClearLink(link);  // the deleted node: nothing may point at it any more
     } else if (linked > idCheck) {
       --linked;
       SetLabel(this->*link.label, std::to_string(linked));
@@ -153,13 +153,17 @@ void Transporter::UpdateID(int idCheck) {
   }
 }
 
+void Transporter::ClearLink(const Link& link) {
+  this->*link.object = nullptr;
+  this->*link.script = nullptr;
+  this->*link.linkId = kNoLink;
+  SetLabel(this->*link.label, std::to_string(kNoLink));
+}
+
 void Transporter::SetMate(const Link& link, eng::ObjectRef myMate) {
   eng::SceneObject* mate = myMate.Get();
   if (mate != nullptr && mate == myController.Get()) {
-    this->*link.object = nullptr;
-    this->*link.script = nullptr;
-    this->*link.linkId = kNoLink;
-    SetLabel(this->*link.label, "-1");
+    ClearLink(link);
     return;
   }
   Transporter* other = mate ? mate->GetComponentInChildren<Transporter>(true) : nullptr;

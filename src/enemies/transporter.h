@@ -83,6 +83,7 @@ class Transporter : public eng::Component {
   static const Link& Left() { return Links()[2]; }
   static const Link& Right() { return Links()[3]; }
 
+  void ClearLink(const Link& link);  // no object, no component, id -1, label "-1"
   void SetMate(const Link& link, eng::ObjectRef myMate);
   void SetLinkID(const Link& link, int newID);
   void SetEdge(int type);

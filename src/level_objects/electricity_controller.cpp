@@ -81,7 +81,11 @@ ElectricityController::LengthLook ElectricityController::LookForLength(float len
 // ---- creation -----------------------------------------------------------------------------------
 
 void ElectricityController::OnCreate() {
-  if (bonusRoom) return;
+  if (bonusRoom) {
+    // No set-up and no gating in a bonus room, but a beam that starts shown is on.
+    electricityIsOn = BeamActive();
+    return;
+  }
   const bool timer = !electTranspMatches.empty() && electTranspMatches[0].x > kAutoToggleTimer;
   if (!levelManager) {
     levelEditor = eng::Find(names::kLevelEditor);
@@ -158,8 +162,9 @@ void ElectricityController::Gate(bool connectionOn) {
 
 void ElectricityController::SetUpAutoToggle() {
   if (electTranspMatches.empty() || electTranspMatches[0].x <= kAutoToggleTimer) return;
+  if (autoToggle_.IsRunning()) return;
   const eng::Vector3 timer = electTranspMatches[0];
-  StartRoutine(AutoToggle(timer.x * kMillis, timer.y * kMillis, timer.z * kMillis));
+  autoToggle_ = StartRoutine(AutoToggle(timer.x * kMillis, timer.y * kMillis, timer.z * kMillis));
 }
 
 eng::Routine ElectricityController::AutoToggle(float delay, float onTime, float offTime) {

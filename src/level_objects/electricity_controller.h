@@ -82,6 +82,7 @@ class ElectricityController : public eng::Component {
   eng::Routine AutoToggle(float delay, float onTime, float offTime);
 
   float nextSelfToggle_ = 0;
+  eng::RoutineHandle autoToggle_;  // one timetable, however often it is asked for
 };
 
 }  // namespace fk

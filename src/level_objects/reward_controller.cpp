@@ -77,6 +77,11 @@ void RewardController::OnCreate() {
 }
 
 void RewardController::AnimateGem(int direction) {
+  // A gem taken again from its pool may still be resting, blinking or popping from its last
+  // throw: none of that carries over.
+  eng::Tween::KillTweensOf(&Object());
+  if (eng::SceneObject* alt = altQTC.Get()) eng::Tween::KillTweensOf(alt);
+  ResetLife();
   const float now = eng::Time::time();
   delayTimer = now + kPickupDelaySeconds;
   EnableColliders();
@@ -168,6 +173,14 @@ void RewardController::PickUp() {
 }
 
 void RewardController::HideItem() {
+  ResetLife();
+  DisableColliders();
+  if (eng::SpriteRenderer* r = myRenderer.Get()) r->SetVisible(false);
+  ShowAlt(false);
+  Object().SetActive(false);
+}
+
+void RewardController::ResetLife() {
   turnValue = 0;
   delayTimer = 0;
   timeout = 0;
@@ -175,13 +188,7 @@ void RewardController::HideItem() {
   timeOutActive = false;
   flashOn = false;
   freefalling = false;
-  DisableColliders();
-  if (eng::SpriteRenderer* r = myRenderer.Get()) r->SetVisible(false);
-  if (eng::SceneObject* alt = altQTC.Get()) {
-    alt->GetTransform().SetLocalEulerAngles({0, 0, 0});
-    alt->SetActive(false);
-  }
-  Object().SetActive(false);
+  if (eng::SceneObject* alt = altQTC.Get()) alt->GetTransform().SetLocalEulerAngles({0, 0, 0});
 }
 
 void RewardController::DisableColliders() {

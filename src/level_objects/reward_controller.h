@@ -61,6 +61,8 @@ class RewardController : public eng::Component {
   void Land();
   void PickUp();
   void ShowAlt(bool shown);
+  // Back to how its pool holds it: no lifetime, blink, spin or flight.
+  void ResetLife();
 
   // Every ejection starts from the values the item was created with.
   eng::Vector2 baseSpeed_;

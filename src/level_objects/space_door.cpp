@@ -4,7 +4,6 @@
 
 #include "common/message_names.h"
 #include "common/tags.h"
-#include "common/tween_ids.h"
 #include "platform/core/log.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/tween/tween.h"
@@ -47,12 +46,10 @@ void SpaceDoor::Describe(eng::ClassBuilder<SpaceDoor>& c) {
 void SpaceDoor::OpenDoor() {
   if (eng::Collider* c = myCollider.Get()) c->SetEnabled(false);
   Show(shadow, false);
-  eng::Tween::Kill(std::string(tween_ids::kDoorClose));
-  if (finalLevel) {
-    eng::Tween::LocalMoveX(&Object(), openPosition, 0.5f).SetEase(eng::Ease::InBack);
-  } else {
-    eng::Tween::MoveX(&Object(), openPosition, 0.5f).SetEase(eng::Ease::InBack).SetId(std::string(tween_ids::kDoorOpen));
-  }
+  closeTween_.Kill();
+  openTween_ = finalLevel ? eng::Tween::LocalMoveX(&Object(), openPosition, 0.5f)
+                          : eng::Tween::MoveX(&Object(), openPosition, 0.5f);
+  openTween_.SetEase(eng::Ease::InBack);
   PlayClip(myAudio, doorOpenSound);
 }
 
@@ -69,11 +66,10 @@ void SpaceDoor::CloseDoor() {
     if (d - 4 < y && y <= d) player->SendMessage(msg::kAdjustPlayer, d - 4.5f);
   }
   if (collider) collider->SetEnabled(true);
-  eng::Tween::Kill(std::string(tween_ids::kDoorOpen));
+  openTween_.Kill();
   PlayClip(myAudio, doorCloseSound);
-  eng::Tween::LocalMoveX(&Object(), closedPosition, 0.25f)
-      .SetId(std::string(tween_ids::kDoorClose))
-      .OnComplete(this, &SpaceDoor::ShadowOn);
+  closeTween_ = eng::Tween::LocalMoveX(&Object(), closedPosition, 0.25f);
+  closeTween_.OnComplete(this, &SpaceDoor::ShadowOn);
 }
 
 void SpaceDoor::PlayerClosesDoor() {

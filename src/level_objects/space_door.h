@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/sprite_renderer.h"
 #include "play/game_controller.h"
+#include "platform/tween/tween.h"
 #include "play/level_manager.h"
 
 namespace fk {
@@ -21,7 +22,7 @@ class SpaceDoor : public eng::Component {
   eng::Ref<eng::Collider> myCollider;  // solid while shut; its transform's y is the door's height reference
   float openPosition = 0;
   float closedPosition = 0;
-  bool finalLevel = false;  // opens by a local move, without the "doorOpen" id
+  bool finalLevel = false;  // opens by a local move rather than a world one
   eng::Ref<LevelManager> lm;
   eng::ObjectRef shadow;
   eng::Ref<eng::AudioSource> myAudio;
@@ -33,6 +34,10 @@ class SpaceDoor : public eng::Component {
   void ShadowOn();
 
   FK_COMPONENT(SpaceDoor)
+
+ private:
+  // Each door stops only its own slides: opening one door leaves another one closing.
+  eng::Tween openTween_, closeTween_;
 };
 
 class SpaceDoorCloser : public eng::Component {

@@ -7,6 +7,7 @@
 #include "platform/tween/tween.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
+#include "play/tutorial_level.h"
 
 namespace fk {
 
@@ -33,6 +34,7 @@ void Vines::Describe(eng::ClassBuilder<Vines>& c) {
       .Field("deathSmoke", &Vines::deathSmoke)
       .Field("shadow", &Vines::shadow)
       .Field("lm", &Vines::lm)
+      .Field("tutorial", &Vines::tutorial)
       .Method("TakeDamage", &Vines::TakeDamage)
       .Method("ShutOff", &Vines::ShutOff)
       .Method("EnableColliders", &Vines::EnableColliders)
@@ -47,6 +49,7 @@ void Vines::OnStart() {
 }
 
 void Vines::TakeDamage() {
+  if (broken_) return;  // going already: no second break, no second gem
   --vineHealth;
   if (eng::SceneObject* root = myController.Get()) {
     eng::Tween::ShakeScale(root, kShakeSeconds, kScaleShakeStrength, kShakeVibrato, kShakeRandomness, true)
@@ -61,6 +64,7 @@ void Vines::TakeDamage() {
 }
 
 void Vines::Break() {
+  broken_ = true;
   if (eng::Collider* c = myCollider.Get()) c->SetEnabled(false);
   eng::Tween::ScaleY(&Object(), 0, kBreakSeconds);
   if (eng::SceneObject* s = shadow.Get()) s->SetActive(false);
@@ -88,16 +92,25 @@ bool Vines::GemThrow(float rotationZ, bool mirrored, int coin, eng::Vector3& off
 void Vines::DropGem() {
   LevelManager* manager = lm.Get();
   GameController* controller = manager ? manager->gc.Get() : nullptr;
+  TutorialLevel* lesson = tutorial.Get();
   eng::SceneObject* root = myController.Get();
-  if (controller == nullptr || root == nullptr) return;
+  if ((controller == nullptr && lesson == nullptr) || root == nullptr) return;
   const float rotation = root->GetTransform().LocalEulerAngles().z;
   const bool even = rotation == 0 || rotation == 180;
   const int coin = even ? eng::Random::Range(0, 2) : 0;
+  const eng::Vector3 at = root->GetTransform().Position();
+  // Each controller draws its own colour; a tutorial is never mirrored.
+  auto colour = [] {
+    return std::min(kYellow, static_cast<int>(std::floor(eng::Random::Range(0.0f, kColourRange) / kColourBand)));
+  };
   eng::Vector3 offset;
   int direction = 0;
-  if (!GemThrow(rotation, manager->flipped, coin, offset, direction)) return;
-  const int colour = std::min(kYellow, static_cast<int>(std::floor(eng::Random::Range(0.0f, kColourRange) / kColourBand)));
-  controller->SpawnGem(colour, root->GetTransform().Position() + offset, direction);
+  if (controller != nullptr && GemThrow(rotation, manager->flipped, coin, offset, direction)) {
+    controller->SpawnGem(colour(), at + offset, direction);
+  }
+  if (lesson != nullptr && GemThrow(rotation, false, coin, offset, direction)) {
+    lesson->SpawnGem(colour(), at + offset, direction);
+  }
 }
 
 void Vines::ShutOff() {

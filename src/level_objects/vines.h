@@ -10,6 +10,7 @@
 namespace fk {
 
 class LevelManager;
+class TutorialLevel;
 
 class Vines : public eng::Component {
  public:
@@ -20,7 +21,8 @@ class Vines : public eng::Component {
   int vineHealth = 3;
   eng::Ref<eng::ParticleSystem> hitSmoke, deathSmoke;
   eng::ObjectRef shadow;
-  eng::Ref<LevelManager> lm;
+  eng::Ref<LevelManager> lm;         // play scenes: the gem goes to its game controller
+  eng::Ref<TutorialLevel> tutorial;  // tutorial scenes: the gem goes to the tutorial controller
 
   // ---- operations ----
   void TakeDamage();
@@ -39,6 +41,8 @@ class Vines : public eng::Component {
  private:
   void Break();
   void DropGem();
+
+  bool broken_ = false;  // a vine breaks once, however many hits still arrive
 };
 
 }  // namespace fk

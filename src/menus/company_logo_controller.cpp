@@ -1,7 +1,12 @@
 #include "menus/company_logo_controller.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/scene_names.h"
 #include "common/stored_keys.h"
+#include "platform/core/log.h"
 #include "platform/system/system_services.h"
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
@@ -51,9 +56,17 @@ void CompanyLogoController::ApplyResolution() {
   eng::SystemServices& system = eng::SystemServices::Current();
   int width = Read(keys::kScreenWidth);
   int height = Read(keys::kScreenHeight);
-  if (width == 0) {
+  const std::vector<eng::Resolution> supported = system.SupportedResolutions();
+  const bool offered =
+      std::find(supported.begin(), supported.end(), eng::Resolution{width, height}) != supported.end();
+  // Nothing stored yet, or a size this screen does not offer: choose as on the first start.
+  if (width == 0 || !offered) {
+    if (width != 0) {
+      eng::Log::Warning("companyLogo: the stored screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is not offered by this screen");
+    }
     eng::Resolution chosen = system.ScreenSize();
-    for (const eng::Resolution& r : system.SupportedResolutions()) {
+    for (const eng::Resolution& r : supported) {
       if (r == kPreferred) {
         chosen = r;
         break;

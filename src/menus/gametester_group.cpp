@@ -1,5 +1,8 @@
 #include "menus/gametester_group.h"
 
+#include <algorithm>
+#include <string>
+
 #include "menus/main_menu.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -49,7 +52,10 @@ void GametesterGroup::EnableTester() {
     }
     eng::Log::Info("gametester initilized but not logged in yet");
     SetActive(guiGroupObject, true);
-    if (eng::HudTextInput* input = myText.Get()) input->SetSelected(true);
+    if (eng::HudTextInput* input = myText.Get()) {
+      if (input->characterLimit <= 0 || input->characterLimit > kMaxPinLength) input->characterLimit = kMaxPinLength;
+      input->SetSelected(true);
+    }
     SetActive(mainMenuObject, false);
   } else {
     eng::Log::Info("gametester initilize failed");
@@ -63,11 +69,24 @@ void GametesterGroup::OnFrame() {
   if (!eng::Input::GetKeyDown(eng::KeyCode::Return) && !eng::Input::GetKeyDown(eng::KeyCode::KeypadEnter)) return;
   eng::HudTextInput* input = myText.Get();
   if (input == nullptr) return;
+  if (requestInFlight_) {
+    eng::Log::Info("A request is already on its way");
+    return;
+  }
   eng::Log::Info("Sending request");
   GametesterInput(input->value);
 }
 
 void GametesterGroup::GametesterInput(std::string idValue) {
+  if (requestInFlight_) return;
+  // Counted in characters as the text input counts them (UTF-8 continuation bytes do not count).
+  const auto characters = std::count_if(idValue.begin(), idValue.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  if (characters > kMaxPinLength) {
+    eng::Log::Warning("gametester: a PIN longer than " + std::to_string(kMaxPinLength) + " characters is not sent");
+    ShowNotFound();
+    return;
+  }
+  requestInFlight_ = true;
   PlaytestClient& client = PlaytestClient::Shared();
   client.SetPlayerPin(std::move(idValue));
   eng::Log::Info("Sending request");
@@ -78,6 +97,7 @@ void GametesterGroup::GametesterInput(std::string idValue) {
 }
 
 void GametesterGroup::AuthenticationReply(PlaytestReply code) {
+  requestInFlight_ = false;
   if (code == PlaytestReply::InvalidPlayerToken) {
     eng::Log::Info(std::string("Error: ") + ReplyName(code));
     ShowNotFound();

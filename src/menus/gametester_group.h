@@ -34,8 +34,16 @@ class GametesterGroup : public eng::Component {
   // The authentication's reply.
   void AuthenticationReply(PlaytestReply code);
 
+  // The longest PIN sent, in characters; a longer text is refused without a request.
+  static constexpr int kMaxPinLength = 32;
+  // An authentication is on its way: Enter sends no second one until its reply.
+  bool RequestInFlight() const { return requestInFlight_; }
+
   void OnEnable() override;
   void OnFrame() override;
+
+ private:
+  bool requestInFlight_ = false;
 };
 
 }  // namespace fk

@@ -21,6 +21,8 @@ constexpr float kFadeSeconds = 0.5f;
 constexpr float kPopSeconds = 0.1f;
 constexpr float kPopStagger = 0.1f;
 constexpr float kLoadDelay = 0.1f;
+constexpr float kAxisPast = 0.5f;  // a stick binding counts past half way
+constexpr int kEasyHearts = 10, kNormalHearts = 5;
 constexpr int kSkippedHighScores = 3, kSkippedLanguage = 5, kQuitItem = 6;
 constexpr int kMainPage = 0, kPlayPage = 1, kContinuePage = 2, kOptionsPage = 3;
 constexpr int kOptionsBack = 4;
@@ -234,15 +236,32 @@ void MainMenu::LoadControllerSettings() {
 bool MainMenu::Joystick(int theInput) const {
   if (!gamepadTables || theInput < 0 || theInput >= kBindingCount) return false;
   const auto i = static_cast<size_t>(theInput);
-  switch (gamepadTables->j_inputVal[i]) {
-    case -1: return eng::Input::GetAxisRaw(gamepadTables->j_inputAxis[i]) < -0.5f;
-    case 1: return eng::Input::GetAxisRaw(gamepadTables->j_inputAxis[i]) > 0.5f;
+  const int direction = gamepadTables->j_inputVal[i];
+  switch (direction) {
+    case -1:
+    case 1: {
+      // A stick held on an action is one press, as a button is.
+      const std::string& axis = gamepadTables->j_inputAxis[i];
+      return AxisBindingEdge(eng::Input::GetAxisRaw(axis), eng::Input::GetAxisLastFrame(axis), direction,
+                             kAxisPast, false);
+    }
     case 0: {
       auto key = eng::KeyCodeFromInt(gamepadTables->j_input[i]);
       return key && eng::Input::GetKeyDown(*key);
     }
     default: return false;
   }
+}
+
+bool MainMenu::JoystickHeld(int theInput) const {
+  if (!gamepadTables || theInput < 0 || theInput >= kBindingCount) return false;
+  const auto i = static_cast<size_t>(theInput);
+  const int direction = gamepadTables->j_inputVal[i];
+  if (direction == 0) {
+    auto key = eng::KeyCodeFromInt(gamepadTables->j_input[i]);
+    return key && eng::Input::GetKey(*key);
+  }
+  return AxisBindingFires(eng::Input::GetAxisRaw(gamepadTables->j_inputAxis[i]), direction, kAxisPast);
 }
 
 void MainMenu::OnFrame() {
@@ -515,8 +534,11 @@ void MainMenu::StartGame(const std::string& gameMode) {
     StartRoutine(LoadSceneNow(std::string(scenes::kCutScene01)));
     return;
   }
-  const keys::CheckpointKeys& saved = gameMode == "easyContinue" ? keys::kEasySaved : keys::kNormalSaved;
+  const bool easy = gameMode == "easyContinue";
+  const keys::CheckpointKeys& saved = easy ? keys::kEasySaved : keys::kNormalSaved;
   Write(keys::kActiveWorld, Read(saved.progress));
+  // The mode's own hearts, whatever game was played last.
+  Write(keys::kHealthMax, easy ? kEasyHearts : kNormalHearts);
   Write(keys::kHealth, Read(saved.health));
   Write(keys::kSonicAttack, Read(saved.sonicAttack));
   Write(keys::kShield, Read(saved.shield));
@@ -532,7 +554,7 @@ void MainMenu::StartGame(const std::string& gameMode) {
 }
 
 void MainMenu::ClearValues() {
-  const int hearts = Read(keys::kGameMode) == "easy" ? 10 : 5;
+  const int hearts = Read(keys::kGameMode) == "easy" ? kEasyHearts : kNormalHearts;
   Write(keys::kHealthMax, hearts);
   Write(keys::kHealth, hearts);
   for (const keys::IntKey* k : {&keys::kQTC, &keys::kGems, &keys::kShield, &keys::kSonicAttack}) Write(*k, 0);
@@ -560,22 +582,14 @@ eng::Routine MainMenu::LoadSceneNow(std::string theScene) {
 
 std::string MainMenu::ContinueText() {
   static const char* const kOrdinals[] = {"first", "second", "third", "fourth"};
-  const int code = Read(keys::kActiveWorld);
-  const int section = code - 10 * (code / 10);
+  static const char* const kWorlds[] = {"UNDERGROUND", "CANYON", "JUNGLE", "SPACESHIP"};
+  // The level that Continue resumes: the mode's checkpoint, not the level last played.
+  const bool easy = Read(keys::kGameMode) == "easy";
+  const int code = Read(easy ? keys::kEasySaved.progress : keys::kNormalSaved.progress);
+  const int section = code % 10;
+  const int w = code / 10;
   const std::string ordinal = section >= 1 && section <= 4 ? kOrdinals[section - 1] : "";
-  std::string world;
-  if (Read(keys::kGameMode) == "easy") {
-    static const char* const kWorlds[] = {"UNDERGROUND", "CANYON", "JUNGLE", "SPACESHIP"};
-    const int w = Read(keys::kEasySaved.progress) / 10;
-    if (w >= 1 && w <= 4) world = kWorlds[w - 1];
-  } else {
-    switch (Read(keys::kNormalSaved.progress)) {
-      case 21: world = "CANYON"; break;
-      case 31: world = "JUNGLE"; break;
-      case 41: world = "SPACESHIP"; break;
-      default: break;
-    }
-  }
+  const std::string world = w >= 1 && w <= 4 ? kWorlds[w - 1] : "";
   return "CONTINUE PREVIOUS GAME\nContinue playing from the " + ordinal + " level\nof the " + world + " environment.";
 }
 

@@ -125,7 +125,10 @@ class MainMenu : public eng::Component {
   void CancelColorChanges();
 
   // Others' calls.
+  // Binding theInput fired in this frame: a button went down, or an axis passed half way.
   bool Joystick(int theInput) const;
+  // Binding theInput is held now: a button held, or an axis past half way.
+  bool JoystickHeld(int theInput) const;
   void LoadControllerSettings();
   // The controls screen closes (it hides its own object).
   void ReturnFromCustomizeControls();

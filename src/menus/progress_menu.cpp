@@ -200,6 +200,12 @@ void ProgressMenu::OnStart() {
   } else if (difficulty == "normal" && (activeWorld == 21 || activeWorld == 31 || activeWorld == 41)) {
     saved = &keys::kNormalSaved;
   }
+  // A level code that stood in for a missing or damaged one never replaces a good checkpoint.
+  if (saved && !HoldsValid(keys::kActiveWorld) && HoldsValid(saved->progress)) {
+    eng::Log::Warning("progressMenu: no valid \"activeWorld\"; the checkpoint \"" + std::string(saved->progress.name) +
+                      "\" is kept");
+    saved = nullptr;
+  }
   if (saved) {
     Write(saved->progress, activeWorld);
     Write(saved->health, ReadOr(keys::kHealth, healthDefault));

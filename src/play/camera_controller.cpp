@@ -61,7 +61,8 @@ void Camera_Controller::OnFrame() {
 
 void Camera_Controller::ToggleZoom() {
   eng::Tween::Kill(std::string(tween_ids::kZooming));
-  const float size = myCamera ? myCamera->orthographicSize : kZoomedOutSize;
+  const eng::Camera* camera = myCamera.Get();
+  const float size = camera != nullptr ? camera->orthographicSize : kZoomedOutSize;
   if (zoomedIn) {
     eng::Tween::Value(this, size, kZoomedOutSize, kZoomSeconds, &Camera_Controller::UpdateCameraSize)
         .SetEase(eng::Ease::InOutSine)

@@ -165,6 +165,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("loseQuitButton", &GameController::loseQuitButton)
       .Field("loseFinalScoreText", &GameController::loseFinalScoreText)
       .Field("shipExplosionGroup", &GameController::shipExplosionGroup)
+      .Field("demoComplete", &GameController::demoComplete)
       .Field("music", &GameController::music)
       .Field("musicBonusRoom", &GameController::musicBonusRoom)
       .Field("successMusic", &GameController::successMusic)

@@ -87,6 +87,7 @@ class GameController : public eng::Component {
   eng::ObjectRef loseMenu, loseOkButton, loseQuitButton;
   eng::Ref<eng::HudLabel> loseFinalScoreText;
   eng::ObjectRef shipExplosionGroup;
+  bool demoComplete = false;  // a demo build: the exit of a level opens the demo-complete screen
   eng::Ref<eng::AudioSource> music, musicBonusRoom;
   eng::AudioClip successMusic;
 
@@ -292,8 +293,20 @@ class GameController : public eng::Component {
   void SendToPlayer(eng::Name message, const eng::Arg& arg = {});
   void HidePointsTexts();
 
-  bool loseLatch_ = false;
-  eng::RoutineHandle tutorialRoutine_;  // a lose-menu direction was held in the previous frame
+  // Whether the level's outcome is decided (completed, won, lost or the countdown ran out): from
+  // then on no hit, death or lose menu changes it.
+  bool OutcomeDecided() const { return levelCompleted_ || gameWon || playerLost_; }
+  // The objects a pause found shown, so that the resume shows those again and only those.
+  struct PausedShown {
+    bool inputGroup = false, gameplayGUI = false, gameplay = false, player = false;
+  };
+
+  bool loseLatch_ = false;  // a lose-menu direction was held in the previous frame
+  eng::RoutineHandle tutorialRoutine_;
+  bool levelCompleted_ = false;
+  bool playerLost_ = false;  // died, or the final boss countdown ran out
+  bool loseMenuShown_ = false;
+  PausedShown pausedShown_;
 };
 
 }  // namespace fk

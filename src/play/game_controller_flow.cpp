@@ -150,6 +150,9 @@ int GameController::ItemBonusFor(int levelCode, bool normalMode) {
 }
 
 void GameController::LevelCompleted() {
+  // A level already lost (or completed) keeps its outcome.
+  if (OutcomeDecided()) return;
+  levelCompleted_ = true;
   gameActive = false;
   timeCompleted = eng::Time::time() - startTime;
   SetActiveIfSet(levelCompleteText, true);
@@ -189,6 +192,7 @@ std::string GameController::CompletionMessage(int levelCode, float levelTime, fl
 }
 
 void GameController::GameOver() {
+  if (playerLost_) return;  // a lost level is not left through its exit
   if (ShowGeneralMessage* box = showGeneralMessage.Get()) box->CompleteHideMessage();
   gameActive = false;
   SetActiveIfSet(inputGroup, false);
@@ -214,10 +218,19 @@ void GameController::GameOver() {
     Write(keys::kAtGameStart, "loadLevels");
   }
   Write(keys::kActiveWorld, next);
+  if (PlayerController* player = playerControllerScript.Get()) player->DisablePlayer();
   StartRoutine(FadeOut(true));
 }
 
-void GameController::LoadNextScene() { LoadProgressMenu(); }
+void GameController::LoadNextScene() {
+  if (demoComplete) {
+    demoComplete = false;
+    eng::Time::SetTimeScale(1);
+    eng::Engine::Current().LoadScene(scenes::kDemoComplete);
+    return;
+  }
+  LoadProgressMenu();
+}
 
 void GameController::LoadProgressMenu() {
   eng::Time::SetTimeScale(1);
@@ -234,6 +247,10 @@ void GameController::LoadProgressMenu() {
 // ---- losing and retrying ---------------------------------------------------------------------------
 
 void GameController::ShowLoseMenu() {
+  // One lose menu per level, and none for a level that was completed or won.
+  if (loseMenuShown_ || levelCompleted_ || gameWon) return;
+  loseMenuShown_ = true;
+  playerLost_ = true;
   gameActive = false;
   SetActiveIfSet(inputGroup, false);
   SetActiveIfSet(loseMenu, true);
@@ -304,6 +321,7 @@ void GameController::LoadTutorial() {
 // ---- the final boss level ------------------------------------------------------------------------
 
 void GameController::ShowSpaceshipLevelFail() {
+  playerLost_ = true;
   SetActiveIfSet(mainGameplayObject, false);
   SetActiveIfSet(playerObject, false);
   SetActiveIfSet(topGuiGroupFinalBoss, false);
@@ -314,6 +332,7 @@ void GameController::ShowSpaceshipLevelFail() {
 }
 
 void GameController::GameWon() {
+  if (OutcomeDecided()) return;
   gameActive = false;
   gameWon = true;
   SetActiveIfSet(blackScreen, true);

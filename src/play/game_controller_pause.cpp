@@ -104,6 +104,9 @@ void GameController::HidePointsTexts() {
 
 void GameController::PauseGameStatusChange() {
   if (!gamePaused) {
+    auto shown = [](const eng::ObjectRef& o) { return o && o->ActiveSelf(); };
+    pausedShown_ = {shown(inputGroup), shown(gameplayGUI), shown(bonusRoomActive ? rewardRoom : mainGameplayObject),
+                    shown(playerObject)};
     SetCursorVisible(true);
     eng::Time::SetTimeScale(0);
     SetActiveIfSet(gameplayGUI, false);
@@ -127,18 +130,23 @@ void GameController::PauseGameStatusChange() {
   for (const auto& segment : levelObjectsArray) {
     if (segment) segment->SendMessage(msg::kUnpauseAudio);
   }
-  SetActiveIfSet(inputGroup, true);
-  SetActiveIfSet(gameplayGUI, true);
+  // Only what was shown when the pause began comes back, and nothing once play has stopped (a
+  // lose menu, a finished level, the final boss's end).
+  const bool playing = gameActive && !OutcomeDecided();
+  const PausedShown restore = playing ? pausedShown_ : PausedShown{};
+  pausedShown_ = {};
+  if (restore.inputGroup) SetActiveIfSet(inputGroup, true);
+  if (restore.gameplayGUI) SetActiveIfSet(gameplayGUI, true);
   SetPlayerListenerEnabled(true);
   SendToPlayer(msg::kUnpauseAudio);
   // The game clock stood still while paused; this only matters if a pause ever runs on.
   const float paused = eng::Time::time() - startTimeOffset;
   startTime += paused;
   bossTimer += paused;
-  SetActiveIfSet(bonusRoomActive ? rewardRoom : mainGameplayObject, true);
+  if (restore.gameplay) SetActiveIfSet(bonusRoomActive ? rewardRoom : mainGameplayObject, true);
   if (eng::AudioSource* source = (bonusRoomActive ? musicBonusRoom : music).Get()) source->UnPause();
   eng::Time::SetTimeScale(1);
-  SetActiveIfSet(playerObject, true);
+  if (restore.player) SetActiveIfSet(playerObject, true);
   SendToPlayer(kSetNextPurr, kNextPurr);
   gamePaused = false;
   SetActiveIfSet(pauseMenuMusic, false);
@@ -259,7 +267,9 @@ void GameController::SwitchBonusRoomOff() {
   if (eng::AudioSource* levelMusic = music.Get()) levelMusic->volume = musicVolume;
   StartRoutine(FadeBonusRoomMusic());
   SendToPlayer(kDisableShieldNow);
-  if (eng::SceneObject* lava = lavaLayer.Get()) {
+  // A climbing level's lava comes back under the segment reached; a boss level's stays where it
+  // waited.
+  if (eng::SceneObject* lava = lavaLayer.Get(); lava && !bossLevel) {
     eng::Vector3 p = lava->GetTransform().Position();
     p.y = kSegmentHeight * static_cast<float>(levelStatus) - kLavaBelowSegment;
     lava->GetTransform().SetPosition(p);

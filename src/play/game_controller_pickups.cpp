@@ -199,6 +199,8 @@ void GameController::AddEnemiesHit(eng::Vector2 enemyPos) {
 // ---- hits on the player -----------------------------------------------------------------------------
 
 void GameController::AddPlayerHit() {
+  // A player dies once, and a decided level stays as it ended.
+  if (playerHealth <= 0 || OutcomeDecided()) return;
   undamaged = false;
   --playerHealth;
   if (playerHealth == 1) StartRoutine(FlashHealthIcon());
@@ -210,6 +212,7 @@ void GameController::AddPlayerHit() {
     damageSmoke->SetActive(true);
   }
   if (playerHealth <= 0) {
+    playerLost_ = true;
     StopFollowCamera();
     SendToPlayer(kDieNow);
     Invoke(kShowLoseMenu, kLoseMenuAfterDeathSeconds);
@@ -341,8 +344,11 @@ void GameController::UpdateLevelSegments(int updatedSegment) {
 }
 
 void GameController::HideOldLevel(int oldLevel) {
+  // Only segments below the player go: never the top piece (the last entry), nor a segment at
+  // or above the one the player has reached.
+  const int topPiece = static_cast<int>(levelObjectsArray.size()) - 1;
   auto hide = [&](int index) {
-    if (index >= 0 && static_cast<size_t>(index) < levelObjectsArray.size() && levelObjectsArray[static_cast<size_t>(index)]) {
+    if (index >= 0 && index < topPiece && index <= levelStatus - 2 && levelObjectsArray[static_cast<size_t>(index)]) {
       levelObjectsArray[static_cast<size_t>(index)]->SetActive(false);
     }
   };
@@ -371,6 +377,11 @@ eng::Routine GameController::RaiseLava(bool shakeCamera) {
   }
   lavaRising = true;
   while (gameActive) {
+    // The lava waits while play is in a bonus room.
+    if (bonusRoomActive) {
+      co_await eng::NextPhysicsStep{};
+      continue;
+    }
     eng::SceneObject* lava = lavaLayer.Get();
     if (lava == nullptr) co_return;
     auto rise = [lava](float by) {
@@ -380,6 +391,7 @@ eng::Routine GameController::RaiseLava(bool shakeCamera) {
     };
     rise(kLavaClimbPerStep);
     co_await eng::NextPhysicsStep{};
+    if (bonusRoomActive) continue;  // the room opened meanwhile: the player is not in the run
     lava = lavaLayer.Get();
     eng::SceneObject* player = playerObject.Get();
     if (lava == nullptr || player == nullptr) co_return;
@@ -390,7 +402,9 @@ eng::Routine GameController::RaiseLava(bool shakeCamera) {
       lava->GetTransform().SetLocalPosition(local);
     }
     eng::SceneObject* death = deathPoint.Get();
-    if (death && death->GetTransform().Position().y > player->GetTransform().Position().y) {
+    // A player already dead (or a level already decided) is not taken a second time.
+    const bool alive = playerHealth > 0 && !OutcomeDecided();
+    if (alive && death && death->GetTransform().Position().y > player->GetTransform().Position().y) {
       playerHealth = 1;
       AddPlayerHit();
       gameActive = false;

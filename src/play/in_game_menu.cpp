@@ -34,6 +34,8 @@ void InGameMenu::Describe(eng::ClassBuilder<InGameMenu>& c) {
 void InGameMenu::OnEnable() {
   selection = selections::Return;
   selectionMade = false;
+  // Kept over a visit to the mission panel, which disables and enables the menu again.
+  hidTouchControls_ = hidTouchControls_ || (touchControlsGroup && touchControlsGroup->ActiveSelf());
   SetActiveIfSet(touchControlsGroup, false);
   ShowMarker();
 }
@@ -46,7 +48,7 @@ bool InGameMenu::Joystick(int theInput) const { return PadBindingFires(gamepadTa
 
 void InGameMenu::OnFrame() {
   if (Joystick(j_menu)) {
-    SetActiveIfSet(touchControlsGroup, true);
+    ShowTouchControlsAgain();
     StartReturn();
   }
   int entry = static_cast<int>(selection);
@@ -62,6 +64,12 @@ void InGameMenu::OnFrame() {
   }
   if (joystickActive && !Joystick(j_up) && !Joystick(j_down)) joystickActive = false;
   if (Joystick(j_jump) && !selectionMade) Choose();
+}
+
+// Only touch controls the menu hid come back (none when play had already stopped).
+void InGameMenu::ShowTouchControlsAgain() {
+  if (hidTouchControls_) SetActiveIfSet(touchControlsGroup, true);
+  hidTouchControls_ = false;
 }
 
 void InGameMenu::ShowMarker() {
@@ -84,7 +92,7 @@ void InGameMenu::Choose() {
   Missions* missions = controller ? controller->missionsScript.Get() : nullptr;
   switch (selection) {
     case selections::Return:
-      SetActiveIfSet(touchControlsGroup, true);
+      ShowTouchControlsAgain();
       StartReturn();
       break;
     case selections::Missions:

@@ -51,9 +51,12 @@ class InGameMenu : public eng::Component {
 
  private:
   void ShowMarker();
+  void ShowTouchControlsAgain();
   void Choose();
   void StartReturn();
   eng::Routine ReturnToGame();
+
+  bool hidTouchControls_ = false;  // the touch controls were shown when the menu opened
 };
 
 }  // namespace fk

@@ -8,12 +8,16 @@ constexpr float kAxisThreshold = 0.25f;
 
 bool PadBindingFires(const GamepadTables* tables, int theInput) {
   if (tables == nullptr || theInput < 0 || theInput >= kBindingCount) return false;
-  const BindingInput* input = eng::Engine::Current().GetService<BindingInput>();
+  const BindingInput* input = CurrentBindingInput();
   if (input == nullptr) return false;
   const size_t at = static_cast<size_t>(theInput);
   switch (tables->j_inputVal[at]) {
-    case -1: return input->GetAxis(tables->j_inputAxis[at]) < -kAxisThreshold;
-    case 1: return input->GetAxis(tables->j_inputAxis[at]) > kAxisThreshold;
+    case -1:
+    case 1: {
+      const std::string& axis = tables->j_inputAxis[at];
+      return AxisBindingEdge(input->GetAxis(axis), input->GetAxisLastFrame(axis), tables->j_inputVal[at],
+                             kAxisThreshold, false);
+    }
     case 0: return tables->j_input[at] != kNoKey && input->GetKeyDown(tables->j_input[at]);
     default: return false;
   }

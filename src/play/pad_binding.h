@@ -1,7 +1,7 @@
 #pragma once
 // The play scene's gamepad test of one binding index, shared by the level-play controller and
-// the pause menu: an axis past a quarter (held), or a button in the frame it went down. Looser
-// than Controllers::Joystick, whose axes must pass half way.
+// the pause menu: a button in the frame it went down, or an axis in the frame it passed a
+// quarter. Looser than Controllers::Joystick, whose axes must pass half way.
 
 #include "player/controllers.h"
 

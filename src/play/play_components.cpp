@@ -16,6 +16,7 @@
 #include "play/send_general_message.h"
 #include "play/show_exit.h"
 #include "play/show_general_message.h"
+#include "play/spaceship_explosion_group.h"
 #include "play/tile_mask_controller.h"
 #include "play/tutorial_level.h"
 #include "play/tutorial_next_section.h"
@@ -23,6 +24,7 @@
 namespace fk {
 void RegisterPlayComponents() {
   eng::RegisterComponent<GameController>();
+  eng::RegisterComponent<SpaceshipExplosionGroup>();
   eng::RegisterComponent<LevelManager>();
   eng::RegisterComponent<ExitLevel>();
   eng::RegisterComponent<ShowExit>();

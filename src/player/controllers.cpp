@@ -26,6 +26,11 @@ class EngineBindingInput final : public BindingInput {
     return static_cast<int>(*code);
   }
   float GetAxis(std::string_view axisName) const override { return eng::Input::GetAxisRaw(axisName); }
+  float GetAxisLastFrame(std::string_view axisName) const override { return eng::Input::GetAxisLastFrame(axisName); }
+  bool GetKey(int keyCode) const override {
+    auto code = eng::KeyCodeFromInt(keyCode);
+    return code && eng::Input::GetKey(*code);
+  }
   bool GetKeyDown(int keyCode) const override {
     auto code = eng::KeyCodeFromInt(keyCode);
     return code && eng::Input::GetKeyDown(*code);
@@ -36,15 +41,15 @@ class EngineBindingInput final : public BindingInput {
   }
 };
 
-BindingInput* Input() {
+}  // namespace
+
+const BindingInput* CurrentBindingInput() {
   eng::Engine* engine = eng::Engine::CurrentOrNull();
   if (engine == nullptr) return nullptr;
   if (BindingInput* scripted = engine->GetService<BindingInput>()) return scripted;
   static EngineBindingInput engineInput;
   return engine->GetService<eng::InputSystem>() ? &engineInput : nullptr;
 }
-
-}  // namespace
 
 bool IsAxisName(std::string_view name) {
   if (name.size() != 6 || name.substr(0, 4) != "Axis" || !IsDigit(name[4]) || !IsDigit(name[5])) return false;
@@ -71,10 +76,16 @@ std::optional<JoystickBinding> ParseJoystickText(std::string_view text) {
   return JoystickBinding{0, {}, std::string(kJoystickPrefix) + std::string(text)};
 }
 
-bool AxisBindingFires(float value, int direction) {
-  if (direction == -1) return value < -kAxisThreshold;
-  if (direction == 1) return value > kAxisThreshold;
+bool AxisBindingFires(float value, int direction, float threshold) {
+  if (direction == -1) return value < -threshold;
+  if (direction == 1) return value > threshold;
   return false;
+}
+
+bool AxisBindingEdge(float now, float lastFrame, int direction, float threshold, bool release) {
+  const bool past = AxisBindingFires(now, direction, threshold);
+  const bool wasPast = AxisBindingFires(lastFrame, direction, threshold);
+  return release ? wasPast && !past : past && !wasPast;
 }
 
 void Controllers::Describe(eng::ClassBuilder<Controllers>& c) {
@@ -106,7 +117,7 @@ int Controllers::KeyOf(int index) const {
 }
 
 void Controllers::LoadControls() {
-  BindingInput* input = Input();
+  const BindingInput* input = CurrentBindingInput();
   if (input == nullptr) eng::Log::Warning("controllers: no input service; keyboard keys stay unbound");
 
   for (int i = 0; i < kBindingCount; ++i) {
@@ -153,20 +164,34 @@ void Controllers::LoadControls() {
 
 bool Controllers::Joystick(int theInput, bool keyUpCheck) const {
   if (theInput < 0 || theInput >= kBindingCount) return false;
-  const BindingInput* input = Input();
+  const BindingInput* input = CurrentBindingInput();
   if (input == nullptr) return false;
   const GamepadTables& tables = *gamepadTables;
   const size_t at = static_cast<size_t>(theInput);
   switch (tables.j_inputVal[at]) {
     case -1:
-    case 1:
-      return AxisBindingFires(input->GetAxis(tables.j_inputAxis[at]), tables.j_inputVal[at]);
+    case 1: {
+      const std::string& axis = tables.j_inputAxis[at];
+      return AxisBindingEdge(input->GetAxis(axis), input->GetAxisLastFrame(axis), tables.j_inputVal[at],
+                             kAxisThreshold, keyUpCheck);
+    }
     case 0:
       if (tables.j_input[at] == kNoKey) return false;
       return keyUpCheck ? input->GetKeyUp(tables.j_input[at]) : input->GetKeyDown(tables.j_input[at]);
     default:
       return false;
   }
+}
+
+bool Controllers::JoystickHeld(int theInput) const {
+  if (theInput < 0 || theInput >= kBindingCount) return false;
+  const BindingInput* input = CurrentBindingInput();
+  if (input == nullptr) return false;
+  const GamepadTables& tables = *gamepadTables;
+  const size_t at = static_cast<size_t>(theInput);
+  const int direction = tables.j_inputVal[at];
+  if (direction == 0) return tables.j_input[at] != kNoKey && input->GetKey(tables.j_input[at]);
+  return AxisBindingFires(input->GetAxis(tables.j_inputAxis[at]), direction, kAxisThreshold);
 }
 
 std::string Controllers::HorizontalAxisName() {

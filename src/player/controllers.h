@@ -28,9 +28,11 @@ class BindingInput {
   virtual ~BindingInput() = default;
   // The key code named `name` ("LeftArrow", "JoystickButton12"); nullopt when no key has it.
   virtual std::optional<int> KeyCodeFromName(std::string_view name) const = 0;
-  // An engine axis ("Axis01" to "Axis28") in [-1, 1].
+  // An engine axis ("Axis01" to "Axis28") in [-1, 1], and as it read in the frame before.
   virtual float GetAxis(std::string_view axisName) const = 0;
-  // Went down / was released in this frame.
+  virtual float GetAxisLastFrame(std::string_view axisName) const = 0;
+  // Held now; went down / was released in this frame.
+  virtual bool GetKey(int keyCode) const = 0;
   virtual bool GetKeyDown(int keyCode) const = 0;
   virtual bool GetKeyUp(int keyCode) const = 0;
 };
@@ -46,8 +48,15 @@ struct JoystickBinding {
 std::optional<JoystickBinding> ParseJoystickText(std::string_view text);
 // "Axis01" to "Axis28".
 bool IsAxisName(std::string_view name);
-// Strictly past half way: below -0.5 for -1, above +0.5 for +1; false for other directions.
-bool AxisBindingFires(float value, int direction);
+// Strictly past the threshold (half way unless said): below -threshold for -1, above +threshold
+// for +1; false for other directions.
+bool AxisBindingFires(float value, int direction, float threshold = 0.5f);
+// An axis binding as a button: pressed in the frame the axis crosses the threshold in its
+// direction, released (`release`) in the frame it comes back; held in between is neither.
+bool AxisBindingEdge(float now, float lastFrame, int direction, float threshold, bool release);
+// The input the bindings read: the engine's BindingInput service when one is set (scripted
+// input), else the engine's input layer; null without an input layer.
+const BindingInput* CurrentBindingInput();
 
 struct GamepadTables {
   std::array<int, kBindingCount> j_input{};  // joystick button key codes (direction 0)
@@ -74,10 +83,14 @@ class Controllers : public eng::Component {
   // Reads the eighteen stored texts. A text that names no key or is not a gamepad input text
   // takes its row's default, with a log line; the other bindings load as usual.
   void LoadControls();
-  // Whether the gamepad input of binding index theInput fired in this frame: an axis while it
-  // is held past half way (keyUpCheck makes no difference), a button in the frame it went down,
-  // or with keyUpCheck in the frame it was released. False for an index outside 0 to 8.
+  // Whether the gamepad input of binding index theInput fired in this frame: a button in the
+  // frame it went down, or with keyUpCheck in the frame it was released; an axis alike, in the
+  // frame it passed half way, or with keyUpCheck in the frame it came back. False for an index
+  // outside 0 to 8.
   bool Joystick(int theInput, bool keyUpCheck = false) const;
+  // Whether the gamepad input of binding index theInput is held now: an axis past half way, a
+  // button down. For checks that sample now and then whether a gamepad is in use.
+  bool JoystickHeld(int theInput) const;
   // The keyboard key of binding index `index` (kNoKey outside 0 to 8).
   int KeyOf(int index) const;
   // The stored "Horizontal": the engine axis that walking reads; "Axis01" when unknown.

@@ -255,8 +255,8 @@ void CustomizeControls::UpdateControl(std::string revisedKey) {
 
 bool CustomizeControls::GamepadInputActive() const {
   if (const MainMenu* menu = mainMenuGroup.Get()) {
-    if (menu->Joystick(menu->j_left) || menu->Joystick(menu->j_right) || menu->Joystick(menu->j_up) ||
-        menu->Joystick(menu->j_down)) {
+    if (menu->JoystickHeld(menu->j_left) || menu->JoystickHeld(menu->j_right) || menu->JoystickHeld(menu->j_up) ||
+        menu->JoystickHeld(menu->j_down)) {
       return true;
     }
   }

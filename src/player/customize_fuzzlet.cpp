@@ -303,7 +303,7 @@ void CustomizeFuzzlet::OnFrame() {
         if (editing) {
           if (colorCustomizationSelection <= kBlue) {
             float* ch = Channel(colorCustomizationSelection);
-            if (dir == kRight && *ch < 1) *ch += kChannelStep;
+            if (dir == kRight && *ch < 1) *ch = std::min(*ch + kChannelStep, 1.0f);
             if (dir == kLeft) *ch = std::max(*ch - kChannelStep, 0.0f);
             AfterChannelChange();
           }
@@ -466,8 +466,9 @@ void CustomizeFuzzlet::CancelColorChanges() { CloseColorEditor(false); }
 
 void CustomizeFuzzlet::StepChannel(int channel, float by, float lowerAbove) {
   float* ch = Channel(channel);
-  if (by > 0 && *ch < 1) *ch += by;
-  if (by < 0 && *ch > lowerAbove) *ch += by;
+  // Steps of 0.1 in float leave residues (0.3 - 0.3 is a hair above 0): a channel stays in 0 to 1.
+  if (by > 0 && *ch < 1) *ch = std::clamp(*ch + by, 0.0f, 1.0f);
+  if (by < 0 && *ch > lowerAbove) *ch = std::clamp(*ch + by, 0.0f, 1.0f);
   AfterChannelChange();
 }
 

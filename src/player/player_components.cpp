@@ -1,5 +1,8 @@
 #include "player/player_components.h"
 
+#include "player/grid_information.h"
+#include "player/mouse_click_bomb.h"
+#include "player/mouse_controller.h"
 #include "player/button_positioner.h"
 #include "player/controllers.h"
 #include "player/customize_controls.h"
@@ -37,5 +40,8 @@ void RegisterPlayerComponents() {
   eng::RegisterComponent<Movement>();
   eng::RegisterComponent<TempMoveButton>();
   eng::RegisterComponent<PurchaseItem>();
+  eng::RegisterComponent<MouseController>();
+  eng::RegisterComponent<MouseClickBomb>();
+  eng::RegisterComponent<GridInformation>();
 }
 }  // namespace fk

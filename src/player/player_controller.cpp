@@ -182,9 +182,9 @@ void PlayerController::OnCreate() {
 
 void PlayerController::OnEnable() {
   if (status == PlayerStatus::damaged) ShowFur(false);
-  if (gc.Get() == nullptr) {
+  if (const GameController* controller = gc.Get(); controller == nullptr) {
     status = PlayerStatus::active;
-  } else if (gc->playerHealth > 0) {
+  } else if (controller->playerHealth > 0) {
     Invoke(kSetStatusToActive, kStatusDelaySeconds);
   }
   if (shieldOn) StartShield();
@@ -233,6 +233,8 @@ void PlayerController::OnPhysicsStep() {
   const eng::Vector3 position = t.Position();
   if (position.x >= kSideBound || position.x <= -kSideBound) DeathByRisingLava();
 
+  ApplyFacing();
+
   // Edge lean: the pose and the shadow follow which of the five ground rays touch.
   eng::SceneObject* sprite = playerSprite.Get();
   if (eng::BodyController* body = bodyControllerScript.Get()) {
@@ -276,6 +278,19 @@ void PlayerController::OnPhysicsStep() {
     default:
       break;
   }
+}
+
+// The creature faces where the framework says it walks: the sign of the sprite's x scale, which
+// the shadow, the poses and the sonic attack read.
+void PlayerController::ApplyFacing() {
+  eng::SceneObject* sprite = playerSprite.Get();
+  const eng::CharacterCore* core = characterScript.Get();
+  if (sprite == nullptr || core == nullptr || status == PlayerStatus::dead) return;
+  eng::Vector3 scale = sprite->GetTransform().LocalScale();
+  const float faced = core->facing < 0 ? -std::fabs(scale.x) : std::fabs(scale.x);
+  if (faced == scale.x) return;
+  scale.x = faced;
+  sprite->GetTransform().SetLocalScale(scale);
 }
 
 void PlayerController::FollowLeanTarget() {

@@ -167,6 +167,7 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
  private:
   void ModeChanged(eng::MovementMode m);
   void IdleStep();
+  void ApplyFacing();
   void FollowLeanTarget();
   void WalkShakeBegin(bool first);
   void WalkShakeStop();

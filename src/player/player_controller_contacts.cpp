@@ -19,6 +19,7 @@
 #include "play/camera_controller_vertical.h"
 #include "platform/system/system_services.h"
 #include "play/game_controller.h"
+#include "play/tutorial_level.h"
 #include "player/player_controller.h"
 #include "player/sonic_attack.h"
 
@@ -223,8 +224,9 @@ void PlayerController::TrappedApe(eng::SceneObject& enemy) {
 void PlayerController::ThrowGem(int colour, eng::Vector3 at, int direction) {
   if (GameController* controller = gc.Get()) {
     controller->SpawnGem(colour, at, direction);
+  } else if (eng::SceneObject* t = tutorial.Get()) {
+    if (TutorialLevel* level = t->GetComponent<TutorialLevel>()) level->SpawnGem(colour, at, direction);
   }
-  // A tutorial scene's own SpawnGem joins once the tutorial level is on main.
 }
 
 void PlayerController::Squish(eng::SceneObject& enemy) {
@@ -459,7 +461,7 @@ eng::Routine PlayerController::GamepadCheck() {
     const Controllers* c = controllers.Get();
     eng::SceneObject* shieldObject = shieldButton.Get();
     if (shieldObject == nullptr) co_return;
-    if (c != nullptr && (c->Joystick(c->j_left, false) || c->Joystick(c->j_right, false)) &&
+    if (c != nullptr && (c->JoystickHeld(c->j_left) || c->JoystickHeld(c->j_right)) &&
         shieldObject->ActiveSelf()) {
       shieldObject->SetActive(false);
       SetActive(sonicButton, false);

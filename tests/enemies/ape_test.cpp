@@ -1,5 +1,7 @@
 #include "enemies/ape.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "enemies/ape_edge_detector.h"
@@ -86,6 +88,19 @@ class ApeFixture : public ::testing::Test {
   void Start() {
     segment->SetActive(true);
     world.engine.RunFrame();
+  }
+  // Started and running, with the edge detector gone so that decisions are made by hand.
+  void StartRunningByHand() {
+    Start();
+    world.engine.Destroy(body->FindChild("detector"));
+    ape->status = Status::running;
+  }
+  // A plant trap's root at (6, 1) that records what the Ape tells it, listed among its traps.
+  eng::SceneObject* Plant() {
+    eng::SceneObject* plant = world.Make("plantTrapRoot", segment, {6, 1, 0});
+    plant->AddComponent<fktest::TargetProbe>();
+    ape->plantTraps = {plant};
+    return plant;
   }
   eng::Vector3 BodyAt() const { return body->GetTransform().Position(); }
   bool RunUntil(const std::function<bool()>& done, int limit = 1000) {
@@ -390,12 +405,8 @@ TEST_F(ApeFixture, AStunLastsFiveSecondsAfterTheLastHitAndCountsOnce) {
 TEST_F(ApeFixture, APlantHoldsItForOneAndAHalfSecondsUnlessItIsEaten) {
   fktest::SegmentReports reports(world);
   ape->lm = reports.lm;
-  eng::SceneObject* plant = world.Make("plantTrapRoot", segment, {6, 1, 0});
-  plant->AddComponent<fktest::TargetProbe>();
-  ape->plantTraps = {plant};
-  Start();
-  world.engine.Destroy(body->FindChild("detector"));
-  ape->status = Status::running;
+  eng::SceneObject* plant = Plant();
+  StartRunningByHand();
   apeObject->SendMessage(eng::Name("TrappedByPlant"), eng::ObjectRef(plant));
   EXPECT_EQ(ape->status, Status::chewed);
   EXPECT_TRUE(trapped->ActiveSelf());
@@ -451,5 +462,155 @@ TEST_F(ApeFixture, ThornsSlowItToATiptoeAndTakeDamageEveryQuarterSecond) {
   EXPECT_FALSE(ape->tipToeing);
   EXPECT_EQ(State(), "running");
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApeFixture, SetDirectionFromLevelTextKeepsAUnitFacing) {
+  struct Case {
+    int given, direction;
+  };
+  const Case cases[] = {{1, 1}, {-1, -1}, {0, 1}, {-3, -1}, {4, 1}};
+  Start();
+  for (const Case& c : cases) {
+    apeObject->SendMessage(eng::Name("SetDirection"), c.given);
+    EXPECT_EQ(ape->direction, c.direction) << c.given;
+    EXPECT_EQ(body->GetTransform().LocalScale().x, static_cast<float>(c.direction)) << c.given;
+  }
+}
+
+TEST_F(ApeFixture, StoppingTheApesTweensStopsASurfToo) {
+  Start();
+  world.engine.Destroy(body->FindChild("detector"));
+  ape->runSpeed = 0;
+  StandAt(2, 1);  // down and three units aside: a surf
+  ape->UpdateCurrentWP(nullptr);
+  ASSERT_EQ(ape->status, Status::jumping);
+  world.RunSeconds(0.1);
+  EXPECT_EQ(State(), "surfDown");
+  const eng::Vector3 at = BodyAt();
+  eng::Tween::Kill(ape->ApeTweenId());
+  world.RunSeconds(0.4);
+  EXPECT_EQ(BodyAt(), at);
+}
+
+// What follows the eating of a held Ape: it is eaten once, its eating runs to its end and the
+// segment counts it once.
+enum class AfterEating { eatenAgain, sonicHit, stunEnds };
+
+class ApeEaten : public ApeFixture, public ::testing::WithParamInterface<AfterEating> {};
+
+TEST_P(ApeEaten, ItIsEatenAndCountedOnce) {
+  fktest::SegmentReports reports(world);
+  ape->lm = reports.lm;
+  eng::SceneObject* plant = Plant();
+  StartRunningByHand();
+  if (GetParam() == AfterEating::stunEnds) {
+    ape->Attacked();  // the stun ends 0.3 s into the eating
+    world.RunSeconds(4.5);
+  }
+  ape->TrappedByPlant(plant);
+  world.RunSeconds(0.2);
+  apeObject->SendMessage(eng::Name("GettingEatenByPlant"));
+  world.RunSeconds(0.2);
+  if (GetParam() == AfterEating::eatenAgain) apeObject->SendMessage(eng::Name("GettingEatenByPlant"));
+  if (GetParam() == AfterEating::sonicHit) apeObject->SendMessage(eng::Name("Attacked"));
+  world.RunSeconds(0.3);
+  EXPECT_EQ(ape->status, Status::eaten);
+  EXPECT_EQ(State(), "eaten");
+  EXPECT_FALSE(ape->apeColliders[0]->Enabled());
+  world.RunSeconds(1.5);
+  EXPECT_EQ(body->GetTransform().LocalScale(), eng::Vector3(0, 0, 0));
+  EXPECT_EQ(reports.lm->enemiesDefeated, 1);
+  EXPECT_EQ(std::count(fktest::Heard().begin(), fktest::Heard().end(), "plantTrapRoot:EatApe"), 1);
+  world.RunSeconds(1);
+  EXPECT_FALSE(body->ActiveSelf());
+  EXPECT_EQ(ape->status, Status::eaten);
+}
+
+std::string EatenCaseName(const ::testing::TestParamInfo<AfterEating>& info) {
+  static const char* const kNames[] = {"EatenAgain", "SonicHit", "StunEnds"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApeEaten,
+                         ::testing::Values(AfterEating::eatenAgain, AfterEating::sonicHit, AfterEating::stunEnds),
+                         EatenCaseName);
+
+// Hiding the segment for a second (a bonus room) and showing it again: what was under way
+// goes on, on its own clock.
+enum class Underway { chase, stun, catching, stuck };
+
+class ApeHidden : public ApeFixture, public ::testing::WithParamInterface<Underway> {
+ protected:
+  void HideForASecond() {
+    segment->SetActive(false);
+    world.RunSeconds(1);
+    segment->SetActive(true);
+  }
+};
+
+TEST_P(ApeHidden, WhatWasUnderWayGoesOn) {
+  eng::SceneObject* plant = Plant();
+  StartRunningByHand();
+  ape->runSpeed = 0;
+  switch (GetParam()) {
+    case Underway::chase:
+      ape->DoneResting();
+      ASSERT_TRUE(RunUntil([&] { return !ape->waypoints.empty(); }));
+      HideForASecond();
+      EXPECT_TRUE(ape->pathCheckingActive);
+      ape->waypoints.clear();
+      EXPECT_TRUE(RunUntil([&] { return !ape->waypoints.empty(); }, 100)) << "the path requests go on";
+      break;
+    case Underway::stun:
+      ape->Attacked();
+      world.RunSeconds(1);
+      HideForASecond();
+      world.RunSeconds(2.9);
+      EXPECT_EQ(ape->status, Status::attacked);
+      world.RunSeconds(0.2);
+      EXPECT_EQ(ape->status, Status::running) << "5 s after the hit";
+      EXPECT_FALSE(ape->attacked);
+      EXPECT_TRUE(ape->apeColliders[0]->Enabled());
+      break;
+    case Underway::catching:
+      ape->TrappedByPlant(plant);
+      world.RunSeconds(0.2);
+      HideForASecond();
+      world.RunSeconds(0.2);
+      EXPECT_EQ(ape->status, Status::chewed);
+      EXPECT_TRUE(fktest::Heard().empty());
+      world.RunSeconds(0.2);
+      EXPECT_EQ(fktest::Heard(), std::vector<std::string>{"plantTrapRoot:ApeEscaped"}) << "1.5 s after the catch";
+      world.RunSeconds(0.35);
+      EXPECT_EQ(ape->status, Status::running);
+      break;
+    case Underway::stuck:
+      ape->waypoints = {{{1, 1, 0}, 1}, {{9, 1, 0}, 1}};
+      ape->previousWaypoints = ape->waypoints;
+      ape->ApeIsStuck();
+      world.RunSeconds(0.2);
+      HideForASecond();
+      world.RunSeconds(0.2);
+      EXPECT_EQ(ape->status, Status::stuck) << "the path has not changed";
+      ape->waypoints = {{{9, 1, 0}, 1}, {{12, 6, 0}, 1}};
+      world.RunSeconds(0.2);
+      EXPECT_EQ(State(), "restingGetUp");
+      world.RunSeconds(0.5);
+      EXPECT_EQ(ape->status, Status::running);
+      break;
+  }
+}
+
+std::string UnderwayCaseName(const ::testing::TestParamInfo<Underway>& info) {
+  static const char* const kNames[] = {"Chase", "Stun", "Catch", "Stuck"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApeHidden,
+                         ::testing::Values(Underway::chase, Underway::stun, Underway::catching, Underway::stuck),
+                         UnderwayCaseName);
 
 }  // namespace

@@ -178,6 +178,7 @@ TEST_F(GlommerFixture, SquishCountsForTheSegmentAndPicksTheAnimationByThePlayers
   int expectedCount = 0;
   for (const Case& c : cases) {
     root->SetActive(true);
+    g->status = Status::idle;  // squished is final: each case starts a live Glommer again
     g->myBodyCollider->SetEnabled(true);
     g->myTriggerCollider->SetEnabled(true);
     g->direction = c.direction;
@@ -214,6 +215,42 @@ TEST_F(GlommerFixture, ASonicHitIsAMissionItemButNoKillAndShrinksItAway) {
   world.RunSeconds(0.2);
   EXPECT_FALSE(root->ActiveSelf());
   EXPECT_EQ(body->GetTransform().LocalScale().y, 0);
+}
+
+TEST_F(GlommerFixture, ASquishOrASonicHitIsFinal) {
+  struct Case {
+    const char* first;
+    const char* second;  // in the same step
+    int kills, items;
+  };
+  const Case cases[] = {
+      {"Squished", "Squished", 1, 0},  {"Squished", "Attacked", 1, 0}, {"Squished", "Attacking", 1, 0},
+      {"Attacked", "Squished", 0, 1}, {"Attacked", "Attacked", 0, 1}, {"Attacking", "Squished", 1, 0},
+  };
+  fktest::SegmentReports reports(world);
+  reports.TaskOf(fk::MissionTaskType::SonicAttackGlommers);
+  fk::Write(fk::keys::kTaskQuantity[0], 20);
+  g->lm = reports.lm;
+  Start();
+  for (const Case& c : cases) {
+    root->SetActive(true);
+    g->status = Status::idle;
+    body->GetTransform().SetLocalScale({1, 1, 1});
+    g->myBodyCollider->SetEnabled(true);
+    g->myTriggerCollider->SetEnabled(true);
+    const int kills = reports.lm->enemiesDefeated, items = reports.Progress();
+    for (const char* message : {c.first, c.second}) {
+      if (std::string(message) == "Attacking") root->SendMessage(eng::Name(message), 5.0f);
+      else root->SendMessage(eng::Name(message), 1);
+    }
+    EXPECT_EQ(g->status, Status::squished) << c.first << ", " << c.second;
+    EXPECT_FALSE(g->myBodyCollider->Enabled()) << c.first << ", " << c.second;
+    EXPECT_EQ(reports.lm->enemiesDefeated - kills, c.kills) << c.first << ", " << c.second;
+    EXPECT_EQ(reports.Progress() - items, c.items) << c.first << ", " << c.second;
+    world.RunSeconds(1.1);
+    EXPECT_FALSE(root->ActiveSelf()) << c.first << ", " << c.second;
+    EXPECT_EQ(g->status, Status::squished) << c.first << ", " << c.second;
+  }
 }
 
 TEST_F(GlommerFixture, MirroringTwiceWithExtraItemsRestoresItAndWithoutLeavesTheMarkers) {
@@ -286,6 +323,26 @@ TEST(NextGlommerTest, TheNextOnePopsInWhenThisOneGoes) {
   EXPECT_EQ(second->GetTransform().LocalScale(), eng::Vector3(-0.01f, 0.01f, 0.01f));
   world.RunSeconds(0.6);
   EXPECT_EQ(second->GetTransform().LocalScale(), eng::Vector3(-1, 1, 1));
+}
+
+TEST(NextGlommerTest, HidingTheSegmentNeitherLetsTheNextOneInNorPopsThisOneAgain) {
+  fktest::EnemyWorld world;
+  eng::SceneObject* segment = world.Make("segment");
+  eng::SceneObject* first = world.Make("first", segment);
+  eng::SceneObject* second = world.Make("second", segment);
+  second->SetActive(false);
+  auto* chain = first->AddComponent<fk::NextGlommer>();
+  chain->myController = first;
+  chain->nextGlommer = second;
+  world.RunSeconds(0.6);
+  ASSERT_EQ(first->GetTransform().LocalScale(), eng::Vector3(1, 1, 1));
+
+  segment->SetActive(false);  // a bonus room
+  segment->SetActive(true);
+  EXPECT_FALSE(second->ActiveSelf());
+  EXPECT_EQ(first->GetTransform().LocalScale(), eng::Vector3(1, 1, 1));
+  first->SetActive(false);  // removed after a squish
+  EXPECT_TRUE(second->ActiveSelf());
 }
 
 }  // namespace

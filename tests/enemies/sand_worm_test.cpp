@@ -185,6 +185,25 @@ TEST_F(SandWormFixture, BiteFacesThePlayerByScaleAndCrawlsOnAfterwards) {
   EXPECT_EQ(wormObject->GetTransform().LocalScale().x, 1);
 }
 
+// A worm squishable at once (named "sandwormIdle"), reporting to a segment.
+struct DyingWorm {
+  DyingWorm() : object(world.Make("sandwormIdle")), reports(world) {
+    worm = object->AddComponent<SandWorm>();
+    worm->boxCollider = world.Body(object, {1, 1}, false);
+    anim = object->AddComponent<eng::Animator>();
+    anim->SetController("sandworm");
+    worm->myAnim = anim;
+    reports.TaskOf(fk::MissionTaskType::SonicAttackSandWorms);
+    worm->lm = reports.lm;
+    world.engine.RunFrame();
+  }
+  fktest::EnemyWorld world;
+  eng::SceneObject* object;
+  fktest::SegmentReports reports;
+  SandWorm* worm = nullptr;
+  eng::Animator* anim = nullptr;
+};
+
 TEST(SandWormDeath, SquishCountsSonicHitSubmitsAndBothRemoveTheWormASecondLater) {
   struct Case {
     const char* message;
@@ -193,27 +212,40 @@ TEST(SandWormDeath, SquishCountsSonicHitSubmitsAndBothRemoveTheWormASecondLater)
   };
   const Case cases[] = {{"Squished", "squished", 1, 0}, {"SonicHit", "sonicHit", 0, 1}};
   for (const Case& c : cases) {
-    fktest::EnemyWorld w;
-    eng::SceneObject* o = w.Make("sandwormIdle");
-    auto* sw = o->AddComponent<SandWorm>();
-    sw->boxCollider = w.Body(o, {1, 1}, false);
-    auto* anim = o->AddComponent<eng::Animator>();
-    anim->SetController("sandworm");
-    sw->myAnim = anim;
-    fktest::SegmentReports reports(w);
-    reports.TaskOf(fk::MissionTaskType::SonicAttackSandWorms);
-    sw->lm = reports.lm;
-    w.engine.RunFrame();
-    o->SendMessage(eng::Name(c.message), 1);
-    EXPECT_EQ(sw->status, Status::squished);
-    EXPECT_FALSE(sw->boxCollider->Enabled());
-    EXPECT_EQ(anim->CurrentState(), c.state);
-    EXPECT_EQ(reports.lm->enemiesDefeated, c.kills) << c.message;
-    EXPECT_EQ(reports.Progress(), c.progress) << c.message;
-    w.RunSeconds(0.9);
-    EXPECT_TRUE(o->ActiveSelf());
-    w.RunSeconds(0.12);
-    EXPECT_FALSE(o->ActiveSelf());
+    DyingWorm w;
+    w.object->SendMessage(eng::Name(c.message), 1);
+    EXPECT_EQ(w.worm->status, Status::squished);
+    EXPECT_FALSE(w.worm->boxCollider->Enabled());
+    EXPECT_EQ(w.anim->CurrentState(), c.state);
+    EXPECT_EQ(w.reports.lm->enemiesDefeated, c.kills) << c.message;
+    EXPECT_EQ(w.reports.Progress(), c.progress) << c.message;
+    w.world.RunSeconds(0.9);
+    EXPECT_TRUE(w.object->ActiveSelf());
+    w.world.RunSeconds(0.12);
+    EXPECT_FALSE(w.object->ActiveSelf());
+  }
+}
+
+TEST(SandWormDeath, ASquishOrASonicHitIsFinal) {
+  struct Case {
+    const char* first;
+    const char* second;  // in the same step
+    int kills, progress;
+  };
+  const Case cases[] = {{"Squished", "Squished", 1, 0}, {"Squished", "SonicHit", 1, 0},
+                        {"Squished", "Attacking", 1, 0}, {"SonicHit", "SonicHit", 0, 1},
+                        {"SonicHit", "Squished", 0, 1},  {"SonicHit", "Attacking", 0, 1}};
+  for (const Case& c : cases) {
+    DyingWorm w;
+    w.object->SendMessage(eng::Name(c.first), 1);
+    if (std::string(c.second) == "Attacking") w.object->SendMessage(eng::Name(c.second), 5.0f);
+    else w.object->SendMessage(eng::Name(c.second), 1);
+    EXPECT_EQ(w.worm->status, Status::squished) << c.first << ", " << c.second;
+    EXPECT_FALSE(w.worm->boxCollider->Enabled()) << c.first << ", " << c.second;
+    EXPECT_EQ(w.reports.lm->enemiesDefeated, c.kills) << c.first << ", " << c.second;
+    EXPECT_EQ(w.reports.Progress(), c.progress) << c.first << ", " << c.second;
+    w.world.RunSeconds(1.1);
+    EXPECT_FALSE(w.object->ActiveSelf());
   }
 }
 

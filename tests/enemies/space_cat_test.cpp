@@ -272,6 +272,45 @@ TEST_F(SpaceCatFixture, ASecondSonicHitExtendsTheStunAndTheMissionCountsOnce) {
   EXPECT_EQ(reports.Progress(), 1) << "once per cat";
 }
 
+TEST_F(SpaceCatFixture, AStunCutOffByAHiddenSegmentEndsWhenDueOrWithTheRefresh) {
+  eng::SceneObject* laserObject = world.Make("laser", segment);
+  laserObject->SetActive(false);
+  cat->laser = laserObject;
+  cat->resetPosition = world.Make("reset", segment, {-4, 1, 0});
+  Start();
+  cat->StopResting();
+  world.engine.RunFrame();
+
+  // Hidden for a bonus room and shown again: the stun still ends 5 s after the hit.
+  cat->Attacked();
+  world.RunSeconds(1);
+  segment->SetActive(false);
+  world.RunSeconds(1);
+  segment->SetActive(true);
+  world.RunSeconds(2.9);
+  EXPECT_EQ(cat->status, Status::attacked);
+  world.RunSeconds(0.2);
+  EXPECT_FALSE(cat->attacked);
+  EXPECT_EQ(cat->status, Status::walking);
+
+  // Refreshed after the bonus room: the refresh ends the stun, and the cat fires again.
+  cat->Attacked();
+  segment->SetActive(false);
+  world.RunSeconds(1);
+  segment->SetActive(true);
+  segment->BroadcastMessage(eng::Name("RefreshRequest"));
+  EXPECT_FALSE(cat->attacked);
+  world.RunSeconds(0.6);
+  EXPECT_EQ(cat->status, Status::walking);
+  EXPECT_TRUE(cat->myCollider->Enabled());
+  cat->FireLaser();
+  EXPECT_TRUE(laserObject->ActiveSelf());
+  for (int step = 0; step < 250; ++step) {  // the old stun does not come back
+    world.engine.RunFrame();
+    ASSERT_NE(cat->status, Status::attacked) << step;
+  }
+}
+
 TEST_F(SpaceCatFixture, APlayerInLineIsShotAndTheBeamHitsHimOnce) {
   eng::SceneObject* laserObject = world.Make("laser", segment);
   laserObject->SetActive(false);

@@ -156,16 +156,22 @@ TEST_F(Barriers, NegativeFirstLinkSkipsOnlyTheInitialGating) {
   EXPECT_TRUE(Cut(4, 3));
 }
 
-TEST_F(Barriers, BonusRoomBarrierNeverGatesAndStartsOff) {
-  ElectricityController* barrier = MakeBarrier(true);
-  barrier->electTranspMatches = {{3, 4, 2}};
-  barrier->bonusRoom = true;
-  barrier->Object().SetActive(true);
-  EXPECT_FALSE(barrier->electricityIsOn);
-  scene.RunSeconds(1);
-  barrier->ToggleElectricity();
-  EXPECT_TRUE(barrier->electricityIsOn);
-  EXPECT_FALSE(Cut(3, 4));
+TEST_F(Barriers, BonusRoomBarrierStartsAsItsBeamShowsAndNeverGates) {
+  for (bool beamOn : {true, false}) {
+    SCOPED_TRACE(beamOn);
+    ElectricityController* barrier = MakeBarrier(beamOn);
+    barrier->electTranspMatches = {{3, 4, 2}};
+    barrier->bonusRoom = true;
+    barrier->Object().SetActive(true);
+    EXPECT_EQ(barrier->electricityIsOn, beamOn);
+    scene.RunSeconds(1);
+    barrier->ToggleElectricity();  // the first flip switches it the other way
+    EXPECT_EQ(barrier->electricityIsOn, !beamOn);
+    scene.RunSeconds(0.6f);
+    EXPECT_EQ(BeamShown(*barrier), !beamOn);
+    EXPECT_FALSE(Cut(3, 4));
+    EXPECT_FALSE(Cut(4, 3));
+  }
 }
 
 TEST_F(Barriers, AutoToggleTimerAlternatesWithoutTouchingThePathGraph) {
@@ -173,6 +179,7 @@ TEST_F(Barriers, AutoToggleTimerAlternatesWithoutTouchingThePathGraph) {
   barrier->electTranspMatches = {{1500, 2000, 1000}, {3, 4, 2}};
   barrier->Object().SetActive(true);
   barrier->SetUpAutoToggle();
+  barrier->SetUpAutoToggle();  // asked again: still one timetable
   EXPECT_TRUE(barrier->autoTrigger);
   // Sample the switch state every 0.1 s for 8 s.
   std::vector<std::pair<float, bool>> changes;

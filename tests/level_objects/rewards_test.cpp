@@ -147,6 +147,40 @@ TEST(Rewards, UntakenGemRestsEightSecondsBlinkingInTheLastTwo) {
   EXPECT_FALSE(gem->myCollider->Enabled());
 }
 
+TEST(Rewards, AGemTakenAgainFromItsPoolStartsAFreshLife) {
+  // What the gem was doing when its pool threw it again.
+  enum class Before { resting, popping };
+  for (Before before : {Before::resting, Before::popping}) {
+    SCOPED_TRACE(before == Before::resting ? "resting" : "popping");
+    LevelScene scene;
+    scene.Block("floor", {0, 0, 0}, {10, 1});
+    scene.AddPlayer({20, 0, 0});
+    fk::RewardController* gem = MakeGem(scene.Engine(), "gemRed", {0, 1.5f, 0});
+    gem->AnimateGem(4);
+    while (gem->Flying()) scene.RunSteps(1);
+    if (before == Before::resting) {
+      scene.RunSeconds(7.5f);  // blinking, half a second to go
+    } else {
+      scene.player->GetTransform().SetPosition(gem->Object().GetTransform().Position());
+      scene.RunSteps(2);
+      ASSERT_FALSE(gem->myCollider->Enabled()) << "taken";
+      scene.player->GetTransform().SetPosition({20, 0, 0});
+    }
+    gem->Object().GetTransform().SetPosition({0, 30, 0});
+    gem->AnimateGem(0);
+    eng::SceneObject* alt = gem->altQTC.Get();
+    for (int step = 0; step < 60; ++step) {  // 1.2 s of flight, well above the floor
+      scene.RunSteps(1);
+      ASSERT_TRUE(gem->Object().ActiveSelf()) << step;
+      ASSERT_TRUE(alt->ActiveSelf()) << "no blink while it flies, step " << step;
+      ASSERT_EQ(gem->Object().GetTransform().LocalScale(), eng::Vector3(1.5f, 1.5f, 1.5f)) << step;
+    }
+    EXPECT_TRUE(gem->Flying());
+    EXPECT_FALSE(gem->timeOutActive);
+    EXPECT_TRUE(gem->myCollider->Enabled());
+  }
+}
+
 class RewardPickups : public ::testing::Test {
  protected:
   void SetUp() override {

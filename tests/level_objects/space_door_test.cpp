@@ -96,6 +96,35 @@ TEST_F(SpaceDoors, OnlyThePlayerOpensADoorComputerAndOnlyTheCatClosesIt) {
   EXPECT_TRUE(computer->redGlow->ActiveSelf());
 }
 
+TEST_F(SpaceDoors, EachDoorSlidesOnItsOwn) {
+  eng::SceneObject* o = scene.Create("door");
+  o->GetTransform().SetPosition({0, 20, 0});
+  auto* other = o->AddComponent<fk::SpaceDoor>();
+  other->myCollider = o->AddComponent<eng::BoxCollider>();
+  other->openPosition = 4;
+  eng::SceneObject* otherShadow = scene.Create("shadow");
+  other->shadow = otherShadow;
+  auto otherX = [&] { return o->GetTransform().Position().x; };
+
+  other->OpenDoor();
+  scene.RunSeconds(0.6f);
+  other->CloseDoor();
+  scene.RunSeconds(0.1f);
+  door->OpenDoor();  // while the other one closes
+  scene.RunSeconds(0.6f);
+  EXPECT_EQ(otherX(), 0);
+  EXPECT_TRUE(otherShadow->ActiveSelf());
+  EXPECT_EQ(DoorX(), 4);
+
+  other->OpenDoor();
+  scene.RunSeconds(0.1f);
+  door->CloseDoor();  // while the other one opens
+  scene.RunSeconds(0.6f);
+  EXPECT_EQ(otherX(), 4);
+  EXPECT_FALSE(otherShadow->ActiveSelf());
+  EXPECT_EQ(DoorX(), 0);
+}
+
 TEST_F(SpaceDoors, ClosingPushesAPlayerInTheDoorwayAboveOrBelow) {
   struct Case { float playerY; std::vector<float> adjusts; };
   const float d = 3;

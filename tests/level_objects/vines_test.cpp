@@ -7,6 +7,7 @@
 #include "level_objects/vines.h"
 #include "play/level_manager.h"
 #include "play/play_scene.h"
+#include "play/tutorial_level.h"
 
 namespace {
 
@@ -58,7 +59,12 @@ class VineScene : public ::testing::Test {
     eng::SceneObject* segment = engine.CreateObject("section001_CC");
     lm = segment->AddComponent<fk::LevelManager>();
     lm->gc = scene.gc;
-    eng::SceneObject* vineObject = engine.CreateObject("vine", segment);
+    MakeVine(segment);
+  }
+  // A vine of the segment, or of the scene when parent is none; inactive until StartVine.
+  void MakeVine(eng::SceneObject* parent) {
+    auto& engine = scene.world.engine;
+    eng::SceneObject* vineObject = engine.CreateObject("vine", parent);
     vineObject->SetActive(false);
     root = engine.CreateObject("vineRoot", vineObject);
     root->GetTransform().SetPosition({4, 10, 0});
@@ -111,12 +117,43 @@ TEST_F(VineScene, PulsesOutOfStepAndBreaksAfterItsLastHitDroppingOneGem) {
   scene.world.engine.RunFrames(20);
   EXPECT_EQ(vine->Object().GetTransform().LocalScale().y, 0);
   EXPECT_TRUE(root->ActiveSelf());
-  // A hit before the root is switched off breaks it again, with another gem.
-  scene.world.random->Ints({0}).Floats({10});
+  // Hits that still arrive before the root is switched off break nothing and drop nothing.
+  scene.world.random->Ints({0, 0}).Floats({10, 10});
   vine->TakeDamage();
-  EXPECT_EQ(Received().back(), "gemRed:AnimateGem -1");
+  vine->TakeDamage();
+  EXPECT_EQ(Received().size(), 1u);
   scene.world.engine.RunFrames(40);
   EXPECT_FALSE(root->ActiveSelf());
+}
+
+TEST_F(VineScene, InATutorialItsGemGoesToTheTutorialControllerUnmirrored) {
+  struct Case {
+    float rotation;
+    eng::Vector3 at;
+    const char* message;
+  };
+  const Case cases[] = {{0, {4, 11, 0}, "gemBlue:AnimateGem 1"}, {270, {3, 10, 0}, "gemBlue:AnimateGem -1"}};
+  eng::SceneObject* tutorialObject = scene.world.engine.CreateObject("tutorial");
+  tutorialObject->SetActive(false);
+  auto* tutorial = tutorialObject->AddComponent<fk::TutorialLevel>();
+  tutorial->redGemObject = scene.gc->redGemObject;
+  tutorial->greenGemObject = scene.gc->greenGemObject;
+  tutorial->blueGemObject = scene.gc->blueGemObject;
+  tutorial->yellowGemObject = scene.gc->yellowGemObject;
+  lm->flipped = true;  // a tutorial's gem ignores any mirroring
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    MakeVine(nullptr);
+    vine->lm = nullptr;
+    vine->tutorial = tutorial;
+    StartVine(1, c.rotation);
+    Received().clear();
+    scene.world.random->Ints({1}).Floats({70});  // coin: +1; colour: blue
+    vine->TakeDamage();
+    ASSERT_EQ(Received(), std::vector<std::string>{c.message});
+    EXPECT_EQ(scene.gc->blueGemObject[static_cast<size_t>(tutorial->currentBlueGem)]->Object().GetTransform().Position(),
+              c.at);
+  }
 }
 
 TEST_F(VineScene, MirroredWallVineThrowsItsGemToTheRight) {
@@ -132,6 +169,7 @@ TEST_F(VineScene, MirroredWallVineThrowsItsGemToTheRight) {
 TEST_F(VineScene, WithoutAManagerOrWithAnOddLayItBreaksWithoutAGem) {
   for (bool manager : {false, true}) {
     SCOPED_TRACE(manager);
+    MakeVine(&lm->Object());
     if (!manager) vine->lm = nullptr;
     StartVine(1, manager ? 45 : 0);
     Received().clear();
@@ -140,9 +178,6 @@ TEST_F(VineScene, WithoutAManagerOrWithAnOddLayItBreaksWithoutAGem) {
     EXPECT_FALSE(vine->myCollider->Enabled());
     scene.world.engine.RunFrames(60);
     EXPECT_FALSE(root->ActiveSelf());
-    root->SetActive(true);
-    vine->Object().SetActive(false);
-    vine->lm = lm;
   }
 }
 

@@ -29,6 +29,9 @@ TEST(CompanyLogo, ChoosesTheResolutionOnTheFirstStartAndAppliesTheStoredOneAfter
       {"first start on a 1920 x 1080 screen", 0, 0, {{1280, 720}, {1920, 1080}}, {1920, 1080}},
       {"first start without 1920 x 1080 keeps the current size", 0, 0, {{1024, 768}, {1280, 720}}, {1280, 720}},
       {"a later start applies the stored size", 1600, 900, {{1600, 900}, {1920, 1080}}, {1600, 900}},
+      // A stored size the screen does not offer is chosen afresh, as on a first start.
+      {"a damaged stored size", 1280, 0, {{1280, 720}, {1920, 1080}}, {1920, 1080}},
+      {"a size another screen had", 3840, 2160, {{1024, 768}, {1280, 720}}, {1280, 720}},
   };
   for (const ResolutionCase& c : cases) {
     SCOPED_TRACE(c.what);

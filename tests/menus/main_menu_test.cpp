@@ -47,6 +47,23 @@ TEST_F(TitleMenu, TheGamepadSkipsTheHighScoresAndTheLanguageAndWraps) {
   }
 }
 
+TEST_F(TitleMenu, AStickBoundToTheJumpSelectsOncePerPush) {
+  world.Prefs().SetString("j_jump", "Axis02 -");
+  world.Prefs().SetString("j_up", "Button5");
+  Open();
+  eng::LogCapture log;
+  // Held for half a second: the play page opens, and Easy does not start by itself.
+  ASSERT_EQ(world.Script(At(world, 0, "axis Axis02 -1") + At(world, 25, "axis Axis02 0")), "");
+  world.RunSeconds(0.6);
+  EXPECT_EQ(menu->menuMode, fk::MainMenu::MenuModes::Play);
+  EXPECT_EQ(menu->playGameSelection, 0);
+  EXPECT_FALSE(world.engine.SceneSwitchPending());
+  EXPECT_FALSE(log.Contains("11_CutScene_01"));
+  // The next push selects Easy.
+  ASSERT_EQ(world.Script(At(world, 0, "axis Axis02 -1") + At(world, 3, "axis Axis02 0")), "");
+  EXPECT_EQ(world.RunUntilSceneChanges(0.5), "11_CutScene_01");
+}
+
 TEST_F(TitleMenu, EasyWithoutASavedGameStartsANewGameAtTheFirstCutScene) {
   world.Prefs().SetInt("healthMax", 3);
   Open();
@@ -77,13 +94,13 @@ TEST_F(TitleMenu, ANormalGameSavedAtThirtyOneContinuesFromItsCheckpoint) {
   EXPECT_EQ(menu->menuMode, fk::MainMenu::MenuModes::ContinueSelect);
   EXPECT_EQ(menu->continueGameSelection, 0);
   EXPECT_EQ(fk::MainMenu::ContinueText(),
-            "CONTINUE PREVIOUS GAME\nContinue playing from the third level\nof the JUNGLE environment.");
+            "CONTINUE PREVIOUS GAME\nContinue playing from the first level\nof the JUNGLE environment.");
   menu->ButtonSelectContinue();
   EXPECT_EQ(Int("activeWorld"), 31);
   EXPECT_EQ(Int("health"), 4);
   EXPECT_EQ(Int("gems"), 70);
   EXPECT_EQ(Int("score"), 12000);
-  EXPECT_EQ(Int("healthMax"), 8);
+  EXPECT_EQ(Int("healthMax"), 5);  // the normal mode's hearts
   EXPECT_TRUE(world.Prefs().GetBool("continueGame", false));
   EXPECT_EQ(world.RunUntilSceneChanges(0.3), "02 progressMenu");
   world.engine.RunFrame();
@@ -116,21 +133,49 @@ TEST_F(TitleMenu, HardAlwaysStartsANewGame) {
   EXPECT_EQ(world.RunUntilSceneChanges(0.3), "11_CutScene_01");
 }
 
-TEST_F(TitleMenu, TheContinueTextNamesTheSectionAndTheSavedWorld) {
+TEST_F(TitleMenu, TheContinueTextNamesTheLevelThatContinueResumes) {
   struct Case {
     const char* mode;
     int activeWorld, saved;
     const char* ordinal;
     const char* world;
   };
-  const Case cases[] = {{"easy", 13, 13, "third", "UNDERGROUND"}, {"normal", 23, 21, "third", "CANYON"},
-                        {"normal", 41, 22, "first", ""}, {"easy", 42, 41, "second", "SPACESHIP"}};
+  // The level last played ("activeWorld") may be past the checkpoint; the text names the
+  // checkpoint, where Continue starts.
+  const Case cases[] = {{"easy", 13, 13, "third", "UNDERGROUND"}, {"normal", 23, 21, "first", "CANYON"},
+                        {"normal", 41, 31, "first", "JUNGLE"},    {"easy", 42, 41, "first", "SPACESHIP"},
+                        {"easy", 11, 24, "fourth", "CANYON"}};
   for (const Case& c : cases) {
     world.Prefs().SetString("gameMode", c.mode);
     world.Prefs().SetInt("activeWorld", c.activeWorld);
     world.Prefs().SetInt(std::string(c.mode) + "SavedProgress", c.saved);
     EXPECT_EQ(fk::MainMenu::ContinueText(), std::string("CONTINUE PREVIOUS GAME\nContinue playing from the ") + c.ordinal +
                                                 " level\nof the " + c.world + " environment.");
+  }
+}
+
+TEST_F(TitleMenu, AContinuedGameHasItsOwnModesMaximumHealth) {
+  struct Case {
+    const char* mode;
+    int lastHealthMax, healthMax;
+  };
+  // The game played last set "healthMax" for its own mode.
+  const Case cases[] = {{"normal", 10, 5}, {"easy", 5, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    world.Prefs().SetString("gameMode", c.mode);
+    world.Prefs().SetInt(std::string(c.mode) + "SavedProgress", 21);
+    world.Prefs().SetInt("healthMax", c.lastHealthMax);
+    Open();
+    menu->Pressed_MM_Button("playText");
+    if (std::string(c.mode) == "easy") {
+      menu->ButtonSelectPlayEasy();
+    } else {
+      menu->ButtonSelectPlayNormal();
+    }
+    menu->ButtonSelectContinue();
+    EXPECT_EQ(Int("healthMax"), c.healthMax);
+    EXPECT_EQ(Int("activeWorld"), 21);
   }
 }
 

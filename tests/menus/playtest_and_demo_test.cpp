@@ -205,7 +205,7 @@ TEST_F(TesterPanel, WithoutTheServicesSettingsTheTitleMenuShowsAtOnce) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "done with gametester Init"));
 }
 
-TEST_F(TesterPanel, ShowsThePinPanelAndEachEnterSendsARequestOfItsOwn) {
+TEST_F(TesterPanel, ShowsThePinPanelAndARefusedPinShowsTheNotice) {
   // An https endpoint on which nothing listens: every request fails at once.
   MenuWorld world(FK_ASSETS_DIR,
                   PlaytestSettings("https://127.0.0.1:" + std::to_string(test::LoopbackServer::ClosedPort()) + "/api"));
@@ -216,18 +216,48 @@ TEST_F(TesterPanel, ShowsThePinPanelAndEachEnterSendsARequestOfItsOwn) {
   EXPECT_FALSE(Shown(panel->mainMenuObject));
   EXPECT_TRUE(panel->myText->IsSelected());
   panel->myText->SetValue(kPin);
-  ASSERT_EQ(world.Script(At(world, 0, "tap Return") + At(world, 1, "tap KeypadEnter")), "");
-  RunUntil(world, [&] {
-    int failures = 0;
-    for (const eng::LogEntry& e : log.Entries()) failures += e.text == "GameTester init failure: RequestFailed";
-    return failures == 2;
-  });
+  ASSERT_EQ(world.Script(At(world, 0, "tap KeypadEnter")), "");
+  RunUntil(world, [&] { return log.Contains(eng::LogLevel::Info, "GameTester init failure: RequestFailed"); });
   EXPECT_TRUE(Shown(panel->notFoundText));
   EXPECT_TRUE(Shown(panel->guiGroupObject)) << "the tester can type again";
   EXPECT_FALSE(LogMentions(log, kPin));
   EXPECT_FALSE(LogMentions(log, kToken));
   world.RunSeconds(2.1);
   EXPECT_FALSE(Shown(panel->notFoundText));
+}
+
+TEST_F(TesterPanel, EnterSendsNoSecondRequestWhileOneIsOnItsWayAndAnOverlongPinIsNotSent) {
+  test::LoopbackServer server([](const test::ReceivedRequest&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    test::Reply reply;
+    reply.status = 404;
+    return reply;
+  });
+  MenuWorld world(FK_ASSETS_DIR, PlaytestSettings("https://playtest.example.org/api"));
+  Open(world);
+  PlaytestClient::Shared().Initialise(eng::PlaytestMode::Production, eng::Secret(kToken), server.Url("/api"));
+  EXPECT_EQ(panel->myText->characterLimit, fk::GametesterGroup::kMaxPinLength);
+  panel->myText->SetValue(kPin);
+  eng::LogCapture log;
+  ASSERT_EQ(world.Script(At(world, 0, "tap Return") + At(world, 1, "tap KeypadEnter") + At(world, 3, "tap Return")), "");
+  world.engine.RunFrames(5);
+  EXPECT_TRUE(panel->RequestInFlight());
+  RunUntil(world, [&] { return !panel->RequestInFlight(); });
+  EXPECT_EQ(server.Received().size(), 1u);
+  EXPECT_EQ(log.Count("A request is already on its way"), 2);
+  EXPECT_TRUE(Shown(panel->notFoundText));
+
+  // A PIN over the cap, as a bound control could pass it: refused without a request.
+  panel->GametesterInput(std::string(fk::GametesterGroup::kMaxPinLength + 1, '7'));
+  EXPECT_FALSE(panel->RequestInFlight());
+  world.engine.RunFrames(3);
+  EXPECT_EQ(server.Received().size(), 1u);
+  // Once the reply is in, Enter sends again.
+  ASSERT_EQ(world.Script(At(world, 0, "tap Return")), "");
+  world.engine.RunFrame();
+  EXPECT_TRUE(panel->RequestInFlight());
+  RunUntil(world, [&] { return !panel->RequestInFlight(); });
+  EXPECT_EQ(server.Received().size(), 2u);
 }
 
 TEST_F(TesterPanel, RepliesShowTheNoticeOrOpenTheTitleMenu) {

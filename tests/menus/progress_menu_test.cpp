@@ -110,6 +110,35 @@ TEST(ProgressMenuScene, TakesTheCheckpointByMode) {
   }
 }
 
+TEST(ProgressMenuScene, ADamagedLevelCodeNeverOverwritesAGoodCheckpoint) {
+  struct Case {
+    const char* what;
+    bool stored;  // a damaged "activeWorld" is stored; otherwise there is none
+    bool savedBefore;
+    int progressAfter;
+  };
+  const Case cases[] = {
+      {"damaged code, good easy save", true, true, 23},
+      {"missing code, good easy save", false, true, 23},
+      {"damaged code, nothing saved yet", true, false, 11},  // the default harms nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuWorld fresh;
+    fresh.Prefs().SetString("gameMode", "easy");
+    if (c.stored) fresh.Prefs().SetInt("activeWorld", 97);
+    if (c.savedBefore) {
+      fresh.Prefs().SetInt("easySavedProgress", 23);
+      fresh.Prefs().SetInt("easySavedHealth", 8);
+    }
+    fresh.Prefs().SetInt("health", 3);
+    ASSERT_EQ(fresh.Load("02 progressMenu"), "");
+    fresh.engine.RunFrame();
+    EXPECT_EQ(fresh.Prefs().GetInt("easySavedProgress", -1), c.progressAfter);
+    EXPECT_EQ(fresh.Prefs().GetInt("easySavedHealth", -1), c.savedBefore ? 8 : 3);
+  }
+}
+
 TEST(ProgressMenuScene, PlayingTheNextLevelLoadsItsWorldSceneAfterTheLoadingOverlay) {
   struct Case {
     int code;

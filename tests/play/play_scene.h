@@ -28,18 +28,29 @@
 
 namespace fktest {
 
-// Keys and axes set by the test; a key is "down" in the frames the test says.
-class ScriptedPad : public fk::BindingInput {
+// Keys and axes set by the test; a key is "down" in the frames the test says. The axes are
+// sampled at each frame's input point, so that each frame also knows the one before.
+class ScriptedPad : public fk::BindingInput, public eng::EngineModule {
  public:
   std::optional<int> KeyCodeFromName(std::string_view) const override { return std::nullopt; }
-  float GetAxis(std::string_view axis) const override {
-    auto it = axes.find(std::string(axis));
-    return it == axes.end() ? 0.0f : it->second;
-  }
+  float GetAxis(std::string_view axis) const override { return Read(now_, axis); }
+  float GetAxisLastFrame(std::string_view axis) const override { return Read(last_, axis); }
+  bool GetKey(int keyCode) const override { return down.count(keyCode) > 0; }
   bool GetKeyDown(int keyCode) const override { return down.count(keyCode) > 0; }
   bool GetKeyUp(int) const override { return false; }
+  void OnSampleInput() override {
+    last_ = now_;
+    now_ = axes;
+  }
   std::map<std::string, float> axes;
   std::set<int> down;
+
+ private:
+  static float Read(const std::map<std::string, float>& from, std::string_view axis) {
+    auto it = from.find(std::string(axis));
+    return it == from.end() ? 0.0f : it->second;
+  }
+  std::map<std::string, float> now_, last_;
 };
 
 // Records the messages its object receives, with their argument when it is a bool.
@@ -63,6 +74,7 @@ class MessageProbe : public eng::Component {
   void AnimateGem(int direction) { Received().push_back(Object().GetName() + ":AnimateGem " + std::to_string(direction)); }
   void ShakeCamera(eng::Vector2) { Note("ShakeCamera"); }
   void DeathByRisingLava() { Note("DeathByRisingLava"); }
+  void DieNow() { Note("DieNow"); }
   void Preset() { Note("Preset"); }
   void SetNextPurr(eng::Vector2) { Note("SetNextPurr"); }
   void PlayEnterPortalSound() { Note("PlayEnterPortalSound"); }
@@ -84,6 +96,7 @@ inline void MessageProbe::Describe(eng::ClassBuilder<MessageProbe>& c) {
       .Method("AnimateGem", &MessageProbe::AnimateGem)
       .Method("ShakeCamera", &MessageProbe::ShakeCamera)
       .Method("DeathByRisingLava", &MessageProbe::DeathByRisingLava)
+      .Method("DieNow", &MessageProbe::DieNow)
       .Method("Preset", &MessageProbe::Preset)
       .Method("SetNextPurr", &MessageProbe::SetNextPurr)
       .Method("PlayEnterPortalSound", &MessageProbe::PlayEnterPortalSound)
@@ -102,6 +115,7 @@ class PlayScene {
     eng::RegisterComponent<MessageProbe>();
     Received().clear();
     physics.SetGravity({0, 0});
+    world.engine.AddModule(&pad, -10);
     world.engine.SetService<fk::BindingInput>(&pad);
     canvas = world.engine.CreateObject("hud");
     canvas->AddComponent<eng::HudCanvas>();

@@ -33,6 +33,7 @@ class ScriptedBindingInput : public fk::BindingInput, public eng::EngineModule {
   void OnSampleInput() override {
     previous_ = held_;
     held_ = nextHeld_;
+    lastAxes_ = axes_;
     axes_ = nextAxes_;
   }
 
@@ -41,10 +42,9 @@ class ScriptedBindingInput : public fk::BindingInput, public eng::EngineModule {
     if (it == codes_.end()) return std::nullopt;
     return it->second;
   }
-  float GetAxis(std::string_view axis) const override {
-    auto it = axes_.find(std::string(axis));
-    return it == axes_.end() ? 0.0f : it->second;
-  }
+  float GetAxis(std::string_view axis) const override { return Read(axes_, axis); }
+  float GetAxisLastFrame(std::string_view axis) const override { return Read(lastAxes_, axis); }
+  bool GetKey(int code) const override { return held_.count(code) > 0; }
   bool GetKeyDown(int code) const override { return held_.count(code) && !previous_.count(code); }
   bool GetKeyUp(int code) const override { return !held_.count(code) && previous_.count(code); }
 
@@ -53,7 +53,11 @@ class ScriptedBindingInput : public fk::BindingInput, public eng::EngineModule {
  private:
   std::map<std::string, int> codes_;
   std::set<int> held_, previous_, nextHeld_;
-  std::map<std::string, float> axes_, nextAxes_;
+  static float Read(const std::map<std::string, float>& from, std::string_view axis) {
+    auto it = from.find(std::string(axis));
+    return it == from.end() ? 0.0f : it->second;
+  }
+  std::map<std::string, float> axes_, lastAxes_, nextAxes_;
 };
 
 class ControllersTest : public ::testing::Test {
@@ -110,18 +114,30 @@ TEST_F(ControllersTest, StoredTextsAreReadAsKeysAxesAndButtons) {
   EXPECT_EQ(t.j_inputAxis[0], "Axis28");
 }
 
-TEST_F(ControllersTest, AxisBindingsFireStrictlyPastHalfWayInEveryFrameTheyAreHeld) {
+TEST_F(ControllersTest, AnAxisBindingIsPressedWhenItPassesHalfWayAndReleasedWhenItComesBack) {
   world.Prefs().SetString("j_jump", "Axis02 +");
   fk::Controllers* c = Make();
-  EXPECT_FALSE(Frame(c, 4, false, {}, {{"Axis02", 0.5f}}));
-  EXPECT_TRUE(Frame(c, 4, false, {}, {{"Axis02", 0.51f}}));
-  EXPECT_TRUE(Frame(c, 4, false, {}, {{"Axis02", 1.0f}}));
-  EXPECT_TRUE(Frame(c, 4, true, {}, {{"Axis02", 1.0f}}));  // the release check tests the same
-  EXPECT_FALSE(Frame(c, 4, false, {}, {{"Axis02", -1.0f}}));
-  // Left is "Axis01 -".
+  struct Step {
+    float axis;
+    bool pressed, released;
+  };
+  const Step steps[] = {
+      {0.5f, false, false}, {0.51f, true, false}, {1.0f, false, false}, {1.0f, false, false},  // held: no repeat
+      {0.2f, false, true},  {0.0f, false, false}, {1.0f, true, false},  {-1.0f, false, true},
+      {-1.0f, false, false},
+  };
+  int frame = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("frame " + std::to_string(++frame));
+    input.Hold({}, {{"Axis02", s.axis}});
+    world.engine.RunFrame();
+    EXPECT_EQ(c->Joystick(4, false), s.pressed);
+    EXPECT_EQ(c->Joystick(4, true), s.released);
+  }
+  // Left is "Axis01 -"; another axis does not press it.
   EXPECT_FALSE(Frame(c, 0, false, {}, {{"Axis01", -0.5f}}));
   EXPECT_TRUE(Frame(c, 0, false, {}, {{"Axis01", -0.75f}}));
-  EXPECT_FALSE(Frame(c, 0, false, {}, {{"Axis02", -0.75f}}));  // another axis
+  EXPECT_FALSE(Frame(c, 0, false, {}, {{"Axis02", -0.75f}}));
 }
 
 TEST(AxisThreshold, StrictHalfWayInTheBindingsDirection) {

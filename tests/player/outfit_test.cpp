@@ -283,6 +283,13 @@ TEST(CustomizeFuzzlet, ChannelToggleAndTouchSteps) {
   EXPECT_EQ(s.Values(), "0.1 0.0 0.1");
   s.cf->RedColorHigher();
   EXPECT_EQ(s.Values(), "0.2 0.0 0.1");
+  // Steps in float keep a channel in 0 to 1: up three and down four, up eleven.
+  for (int i = 0; i < 3; ++i) s.cf->GreenColorHigher();
+  for (int i = 0; i < 4; ++i) s.cf->GreenColorLower();
+  for (int i = 0; i < 11; ++i) s.cf->BlueColorHigher();
+  EXPECT_EQ(s.Values(), "0.2 0.0 1.0");
+  EXPECT_GE(s.cf->currentOutfitColor.y, 0.0f);
+  EXPECT_LE(s.cf->currentOutfitColor.z, 1.0f);
   // Left by gamepad accept, the touch arrows stay hidden; a touch accept brings them back.
   for (int i = 0; i < 3; ++i) s.Press(KeyCode::DownArrow);
   s.Press(KeyCode::Space);

@@ -314,7 +314,8 @@ TEST(SonicAttack, TheProjectileHitsEnemiesByTagAndFliesPastOthers) {
   EXPECT_FALSE(s.f->projectile->Flying());
 
   // Facing left, a trapped ape is fed to its plant.
-  s.f->sprite->GetTransform().SetLocalScale({-0.28f, 0.28f, 1});
+  s.f->core->facing = -1;
+  s.w.Run(1);
   eng::SceneObject* head = s.w.Trigger("apeTrapped", "Ape", {-5, 1.4f});
   s.w.Press(eng::KeyCode::JoystickButton2);
   s.w.Run(8);

@@ -26,6 +26,7 @@ constexpr float kSpriteScale = 0.28f;
 void PadBackend::Sample(int64_t, RawInputFrame& out) {
   out.held = held;
   out.axes = axes;
+  out.mousePosition = mouse;
 }
 
 void PadBackend::Hold(KeyCode key, bool down) { held.set(static_cast<size_t>(ToInt(key)), down); }

@@ -33,6 +33,7 @@ class PadBackend : public eng::InputBackend {
 
   std::bitset<eng::kKeyCodeCount> held;
   std::array<float, eng::kAxisCount> axes{};
+  eng::Vector2 mouse;  // screen pixels
 };
 
 // A pooled gem: records "colour:direction" for each throw.

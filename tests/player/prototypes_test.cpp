@@ -14,7 +14,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/tilemap.h"
 #include "player/player_platformer_controller.h"
+#include "player/grid_information.h"
+#include "player/mouse_click_bomb.h"
+#include "player/mouse_controller.h"
 #include "player/prototype_objects.h"
+#include "platform/render/camera.h"
 #include "player/player_world.h"
 
 namespace {
@@ -144,6 +148,117 @@ TEST(Ball, BreaksTheTileItHits) {
   EXPECT_FALSE(map->HasTile({0, -2, 0}));
   EXPECT_TRUE(map->HasTile({1, -2, 0}));
   EXPECT_TRUE(map->HasTile({-1, -2, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A main camera looking at the origin, and a left or right click at a world point.
+struct PointAndClick {
+  PlayerWorld w{false};
+  eng::Camera* camera = nullptr;
+  eng::SceneObject* templates = nullptr;  // switched off: what is made under it stays out of play
+  PointAndClick() {
+    eng::SceneObject* c = w.engine.CreateObject("Main Camera");
+    c->GetTransform().SetPosition({0, 0, -10});
+    camera = c->AddComponent<eng::Camera>();
+    camera->orthographicSize = 5;
+    templates = w.engine.CreateObject("templates");
+    templates->SetActive(false);
+  }
+  void Click(eng::Vector3 at, int button = 0) {
+    const eng::Vector3 screen = camera->WorldToScreenPoint(at);
+    w.pad.mouse = {screen.x, screen.y};
+    w.Press(eng::MouseButton(button));
+    w.Run(1);  // let go, so that the next click is a new press
+  }
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (eng::SceneObject* root : w.engine.Roots()) n += root->GetName() == name && root->ActiveSelf();
+    return n;
+  }
+};
+
+TEST(MouseController, WalksToTheClickedGroundFacingItAndThrowsArrowsTheWayItLooks) {
+  PointAndClick p;
+  p.w.Box("groundRight", {5, 0}, {4, 2});
+  p.w.Box("groundLeft", {-5, 0}, {4, 2});
+  eng::SceneObject* arrow = p.w.engine.CreateObject("arrow", p.templates);
+  arrow->AddComponent<fk::Arrow>();
+  eng::SceneObject* figure = p.w.engine.CreateObject("figure");
+  figure->SetActive(false);
+  figure->GetTransform().SetLocalScale({2, 2, 1});
+  auto* mc = figure->AddComponent<fk::MouseController>();
+  mc->arrow = arrow;
+  mc->hand = p.w.engine.CreateObject("hand", figure);
+  mc->ground = 1 << fktest::kGroundLayer;
+  figure->SetActive(true);
+  p.w.Run(2);
+  EXPECT_EQ(figure->GetTransform().Position(), eng::Vector3(0, 0, 0));  // stays until a click
+
+  p.Click({4.5f, 0.5f, 0});
+  EXPECT_NEAR(mc->targetPosition.x, 4.5f, 0.02f);
+  EXPECT_FLOAT_EQ(mc->targetPosition.z, -2);
+  p.w.Seconds(0.5f);
+  EXPECT_NEAR(figure->GetTransform().Position().x, 2.5f, 0.15f);  // 5 units a second
+  p.w.Seconds(1);
+  EXPECT_NEAR(figure->GetTransform().Position().x, 4.5f, 0.02f);
+  EXPECT_TRUE(mc->lookRight);
+  p.Click({0, 4, 0});  // no ground there
+  EXPECT_NEAR(mc->targetPosition.x, 4.5f, 0.02f);
+
+  p.Click({-4.5f, 0, 0});
+  p.w.Run(1);
+  EXPECT_FALSE(mc->lookRight);
+  EXPECT_FLOAT_EQ(figure->GetTransform().LocalScale().x, -2);
+  p.Click({0, 0, 0}, 1);
+  EXPECT_EQ(p.Count("arrow(Clone)"), 0);
+  p.w.Seconds(0.45f);
+  ASSERT_EQ(p.Count("arrow(Clone)"), 1);
+  for (eng::SceneObject* root : p.w.engine.Roots()) {
+    if (root->GetName() != "arrow(Clone)") continue;
+    const fk::Arrow* flight = root->GetComponent<fk::Arrow>();
+    EXPECT_FALSE(flight->right);
+    EXPECT_LT(flight->v.x, 0);  // thrown to the left, where it looked at the click
+  }
+}
+
+TEST(MouseClickBomb, AClickBlowsUpACrossOfCellsSparingTheBorder) {
+  PointAndClick p;
+  eng::SceneObject* grid = p.w.engine.CreateObject("grid");
+  grid->SetActive(false);
+  grid->AddComponent<eng::Grid>();
+  auto* info = grid->AddComponent<fk::GridInformation>();
+  auto* fore = p.w.engine.CreateObject("Foreground", grid)->AddComponent<eng::Tilemap>();
+  auto* back = p.w.engine.CreateObject("Background", grid)->AddComponent<eng::Tilemap>();
+  for (int y = -3; y <= 3; ++y) {
+    for (int x = -3; x <= 3; ++x) fore->SetTile({x, y, 0}, x == 2 && y == 0 ? "border" : "rock");
+  }
+  eng::SceneObject* blast = p.w.engine.CreateObject("blast", p.templates);
+  auto* bomb = grid->AddComponent<fk::MouseClickBomb>();
+  bomb->m_Border = "border";
+  bomb->m_ExplodedFloor = "scorched";
+  bomb->m_Explosion = blast;
+  grid->SetActive(true);
+  p.w.Run(1);
+  ASSERT_EQ(bomb->m_Foreground.Get(), fore);
+  ASSERT_EQ(bomb->m_Info.Get(), info);
+
+  p.Click({0.5f, 0.5f, 0});  // the centre of cell (0, 0)
+  const eng::Vector3Int gone[] = {{0, 0}, {-1, 0}, {-2, 0}, {1, 0}, {0, -1}, {0, -2}, {0, 1}, {0, 2}};
+  for (const eng::Vector3Int& c : gone) {
+    EXPECT_FALSE(fore->HasTile(c)) << c.x << "," << c.y;
+    EXPECT_EQ(info->GetPositionProperty(c, "exploded", 0), 1) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(fore->GetTileName({2, 0}), "border");
+  EXPECT_EQ(info->GetPositionProperty({2, 0}, "exploded", 0), 0);
+  EXPECT_TRUE(fore->HasTile({3, 0}));
+  EXPECT_TRUE(fore->HasTile({1, 1}));
+  EXPECT_EQ(back->GetTileName({1, 1}), "scorched");  // around a blown cell, where there was rock
+  EXPECT_EQ(back->GetTileName({2, 0}), "scorched");
+  EXPECT_FALSE(back->HasTile({3, 0}));
+  EXPECT_EQ(p.Count("blast(Clone)"), 8);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "play/game_controller.h"
 #include "play/level_manager.h"
 #include "play/play_components.h"
+#include "play/spaceship_explosion_group.h"
 #include "play/tutorial_level.h"
 #include "player/player_components.h"
 #include "player/player_controller.h"
@@ -341,6 +342,54 @@ TEST(WorldLevel, TheExitOfTheTopPieceEndsTheLevelAndReturnsToTheProgressMenu) {
   for (int i = 0; i < 200 && game.engine.ActiveSceneName() != "02 progressMenu"; ++i) game.engine.RunFrame();
   EXPECT_EQ(game.engine.ActiveSceneName(), "02 progressMenu");
   game.engine.RunFrames(10);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST(WorldLevel, TheFuzzletFacesTheWayTheStickWalksIt) {
+  Game game;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(30);
+  const eng::SceneObject* sprite = game.player->GetComponent<fk::PlayerController>()->playerSprite.Get();
+  ASSERT_NE(sprite, nullptr);
+  game.Script("1: axis Axis01 -1\n12: axis Axis01 0\n30: axis Axis01 1\n42: axis Axis01 0\n");
+  game.engine.RunFrames(20);
+  EXPECT_LT(sprite->GetTransform().LocalScale().x, 0);
+  game.engine.RunFrames(30);
+  EXPECT_GT(sprite->GetTransform().LocalScale().x, 0);
+}
+
+TEST(WorldLevel, TheMenuKeyPausesAndResumesThePlay) {
+  Game game;
+  game.Load("03 underground", 11);
+  game.engine.RunFrames(10);
+  game.Script("1: down Escape\n2: up Escape\n6: down Escape\n7: up Escape\n");
+  game.engine.RunFrames(3);
+  EXPECT_TRUE(game.gc->gamePaused);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  game.engine.RunFrames(5);
+  EXPECT_FALSE(game.gc->gamePaused);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
+TEST(FinalBossLevel, TheCountdownRunningOutShowsTheShipExploding) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("06 spaceship", 44);
+  game.engine.RunFrames(5);
+  eng::SceneObject* group = game.gc->shipExplosionGroup.Get();
+  ASSERT_NE(group, nullptr);
+  auto* explosion = group->GetComponent<fk::SpaceshipExplosionGroup>();
+  ASSERT_NE(explosion, nullptr);
+  EXPECT_FALSE(group->ActiveSelf());
+  game.gc->bossTimer = eng::Time::time() + 0.1f;
+  game.engine.RunFrames(10);
+  EXPECT_FALSE(game.gc->gameActive);
+  EXPECT_TRUE(group->ActiveSelf());
+  EXPECT_FALSE(game.player->ActiveInHierarchy());
+  game.engine.RunFrames(100);  // two seconds
+  EXPECT_TRUE(explosion->explosion->ActiveSelf());
+  EXPECT_FALSE(explosion->spaceship->ActiveSelf());
+  EXPECT_NEAR(explosion->myCamera->orthographicSize, 15, 0.01f);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -83,11 +84,21 @@ AudioClip AudioClipTable::Find(const std::string& name) const {
   return it == clips_.end() ? AudioClip{} : AudioClip(it->second);
 }
 
+std::vector<std::string> AudioClipTable::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, data] : clips_) out.push_back(name);
+  return out;
+}
+
 AudioClip FindAudioClip(const std::string& name) {
   std::string error;
   const AudioClipTable& table = AudioClipTable::Get(Engine::Current().Config().assetsDir, error);
   AudioClip clip = table.Find(name);
-  if (!clip) Log::Error(error.empty() ? "unknown audio clip \"" + name + "\" (not in audio/clips.json)" : error);
+  // Once per name: code that plays a missing clip every time would fill the log.
+  static std::set<std::string> warned;
+  if (!clip && warned.insert(name).second) {
+    Log::Error(error.empty() ? "unknown audio clip \"" + name + "\" (not in audio/clips.json)" : error);
+  }
   return clip;
 }
 

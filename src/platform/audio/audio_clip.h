@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -48,6 +49,7 @@ class AudioClipTable {
 
   AudioClip Find(const std::string& name) const;
   size_t Size() const { return clips_.size(); }
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, std::shared_ptr<const AudioClipData>> clips_;

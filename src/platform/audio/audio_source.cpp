@@ -1,6 +1,8 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -81,7 +83,11 @@ void AudioSource::Play() {
   AudioSystem* audio = AudioSystem::Current();
   if (audio == nullptr) return;
   if (!clip) {
-    Log::Warning("audio source on \"" + Object().GetName() + "\" has no clip to play");
+    // Once per object name: a source played every step would fill the log.
+    static std::set<std::string> warned;
+    if (warned.insert(Object().GetName()).second) {
+      Log::Warning("audio source on \"" + Object().GetName() + "\" has no clip to play; it stays silent");
+    }
     return;
   }
   if (!registered_) {

@@ -82,6 +82,7 @@ void InputSystem::OnSampleInput() {
 
 void InputSystem::ApplyFrame(const RawInputFrame& raw) {
   const std::bitset<kKeyCodeCount> previous = held_;
+  lastAxes_ = frame_.axes;
   frame_ = raw;
   for (float& a : frame_.axes) {
     a = std::isfinite(a) ? std::clamp(a, -1.0f, 1.0f) : 0.0f;
@@ -129,6 +130,11 @@ float InputSystem::VirtualAxisValue(const VirtualAxis& axis) const {
   if (axis.negative != KeyCode::None && GetKey(axis.negative)) keys -= 1;
   if (axis.positive != KeyCode::None && GetKey(axis.positive)) keys += 1;
   return std::fabs(keys) > std::fabs(value) ? keys : value;
+}
+
+float InputSystem::GetAxisLastFrame(std::string_view name) const {
+  if (auto index = AxisIndexFromName(name)) return lastAxes_[static_cast<size_t>(*index)];
+  return 0;
 }
 
 bool InputSystem::HasAxis(std::string_view name) const {
@@ -198,6 +204,7 @@ bool Input::AnyKey() { return Sys() && Sys()->AnyKey(); }
 bool Input::AnyKeyDown() { return Sys() && Sys()->AnyKeyDown(); }
 float Input::GetAxis(std::string_view name) { return Sys() ? Sys()->GetAxis(name) : 0.0f; }
 float Input::GetAxisRaw(std::string_view name) { return Sys() ? Sys()->GetAxisRaw(name) : 0.0f; }
+float Input::GetAxisLastFrame(std::string_view name) { return Sys() ? Sys()->GetAxisLastFrame(name) : 0.0f; }
 bool Input::GetButton(std::string_view name) { return Sys() && Sys()->GetButton(name); }
 bool Input::GetButtonDown(std::string_view name) { return Sys() && Sys()->GetButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return Sys() && Sys()->GetButtonUp(name); }

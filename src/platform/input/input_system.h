@@ -9,6 +9,7 @@
 //
 // The window backend implements InputBackend and calls SetBackend.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ class InputSystem : public EngineModule {
   float GetAxis(std::string_view name) const;
   float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
   float GamepadAxis(int index) const;  // 0..27, after the keyboard mapping
+  // A gamepad axis "Axis01".."Axis28" as it read in the frame before this one (0 for other
+  // names), so that crossing a threshold can be told from being held past it.
+  float GetAxisLastFrame(std::string_view name) const;
   bool HasAxis(std::string_view name) const;
   // Virtual buttons; unknown names read false and are logged once.
   bool GetButton(std::string_view name) const;
@@ -101,6 +105,7 @@ class InputSystem : public EngineModule {
   std::unique_ptr<InputBackend> ownedBackend_;
   RawInputFrame raw_;    // the backend's state, kept between frames
   RawInputFrame frame_;  // this frame, keyboard mapping applied
+  std::array<float, kAxisCount> lastAxes_{};  // the gamepad axes of the frame before
   std::bitset<kKeyCodeCount> held_, down_, up_;
   bool cursorVisible_ = true;
   mutable std::vector<std::string> warned_;
@@ -117,6 +122,7 @@ class Input {
   static bool AnyKeyDown();
   static float GetAxis(std::string_view name);
   static float GetAxisRaw(std::string_view name);
+  static float GetAxisLastFrame(std::string_view name);
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);

@@ -79,6 +79,18 @@ TEST_F(InputSystemTest, ArrowKeysReadPlusMinusOneOnTheGamepadAndVirtualAxes) {
   }
 }
 
+TEST_F(InputSystemTest, AGamepadAxisAlsoReadsAsItStoodTheFrameBefore) {
+  Script("frame 2: axis Axis02 0.8\nframe 4: axis Axis02 0\nframe 5: down UpArrow\n");
+  const float now[] = {0, 0.8f, 0.8f, 0, -1};
+  const float before[] = {0, 0, 0.8f, 0.8f, 0};
+  for (int frame = 1; frame <= 5; ++frame) {
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Axis02"), now[frame - 1]) << "frame " << frame;
+    EXPECT_FLOAT_EQ(Input::GetAxisLastFrame("Axis02"), before[frame - 1]) << "frame " << frame;
+  }
+  EXPECT_FLOAT_EQ(Input::GetAxisLastFrame("Vertical"), 0);  // only the gamepad's own axes
+}
+
 TEST_F(InputSystemTest, KeyboardButtonsPlayTheGamepadButtonsOfTheDefaultBindings) {
   struct Case {
     const char* key;

@@ -20,7 +20,7 @@ int PitchKey(float pitch) { return static_cast<int>(std::lround(std::clamp(pitch
 
 SdlAudioBackend::SdlAudioBackend(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing in silence");
+    Log::Warning(std::string("audio: no sound device; sound is off (") + Mix_GetError() + ")");
     return;
   }
   Uint16 format = 0;

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/hud/hud_canvas.h"
@@ -41,6 +45,20 @@ constexpr float kDistortionShift = 0.05f;  // of the width, at "_Distortion" 1
 constexpr float kParticleSize = 0.15f;     // world units
 constexpr float kParticleSpeed = 1.5f;     // world units per second of a particle's life
 constexpr int kMaxParticlesDrawn = 500;
+constexpr int kMinArtPixels = 4;
+constexpr int kMaxArtPixels = 2048;
+constexpr float kSizeStepsPerOctave = 4;
+
+// The raster size for art drawn this many pixels long: rounded up in steps of a quarter
+// octave, so that a tweened scale makes a few rasters, not one per frame.
+int SizeStep(float pixels) {
+  const float p = std::clamp(std::isfinite(pixels) ? pixels : 0.0f, static_cast<float>(kMinArtPixels),
+                             static_cast<float>(kMaxArtPixels));
+  const float k = std::ceil(std::log2(p) * kSizeStepsPerOctave - 1e-4f);
+  return std::clamp(static_cast<int>(std::lround(std::exp2(k / kSizeStepsPerOctave))), kMinArtPixels, kMaxArtPixels);
+}
+
+float Distance(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(std::isnan(v) ? 0.0f : v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
@@ -120,7 +138,10 @@ std::filesystem::path SdlDrawBackend::FindDefaultFont() {
 }
 
 SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, std::filesystem::path assetsDir, std::filesystem::path fontFile)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)), fontFile_(std::move(fontFile)) {
+    : renderer_(renderer),
+      assetsDir_(std::move(assetsDir)),
+      fontFile_(std::move(fontFile)),
+      manifest_(ArtManifest::Load(assetsDir_.string())) {
   if (fontFile_.empty()) fontFile_ = FindDefaultFont();
   if (fontFile_.empty()) {
     Log::Error("draw: no DejaVu Sans font found (install fonts-dejavu-core); texts are not drawn");
@@ -134,7 +155,13 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, std::filesystem::path ass
 
 SdlDrawBackend::~SdlDrawBackend() {
   for (auto& [name, art] : art_) {
-    if (art.texture) SDL_DestroyTexture(art.texture);
+    if (art.png) SDL_DestroyTexture(art.png);
+    for (auto& [size, texture] : art.bySize) {
+      if (texture) SDL_DestroyTexture(texture);
+    }
+  }
+  for (auto& [key, atlas] : atlases_) {
+    if (atlas.texture) SDL_DestroyTexture(atlas.texture);
   }
   for (auto& [key, entry] : text_) SDL_DestroyTexture(entry.texture);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
@@ -144,41 +171,138 @@ SdlDrawBackend::~SdlDrawBackend() {
 }
 
 std::filesystem::path SdlDrawBackend::ArtPath(std::string_view name) const {
-  // Names come from scene data: only plain relative names stay inside assets/art.
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-      name.find('\0') != std::string_view::npos) {
-    return {};
-  }
-  const std::filesystem::path relative{std::string(name)};
-  for (const auto& part : relative) {
-    if (part == ".." || part == ".") return {};
-  }
-  std::filesystem::path path = assetsDir_ / "art" / relative;
-  path += ".png";
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path{};
+  return ArtFileFor(assetsDir_.string(), name);
 }
 
-const SdlDrawBackend::Art* SdlDrawBackend::FindArt(std::string_view name) {
+SdlDrawBackend::Art* SdlDrawBackend::FindArt(std::string_view name) {
   auto it = art_.find(std::string(name));
   if (it == art_.end()) {
     Art art;
+    art.info = manifest_.Find(name);
     const std::filesystem::path path = ArtPath(name);
-    if (!path.empty()) {
-      SDL_Surface* surface = IMG_Load(path.c_str());
-      if (surface == nullptr) {
-        Log::Warning("draw: cannot read the art file " + path.string() + ": " + IMG_GetError());
-      } else {
-        art.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        art.width = surface->w;
-        art.height = surface->h;
+    if (path.extension() == ".svg") {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      art.svg = text.str();
+      if (art.svg.empty()) Log::Warning("draw: cannot read the art file " + path.string());
+    } else if (!path.empty()) {
+      if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+        art.png = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
-        if (art.texture) SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_BLEND);
+        if (art.png) SDL_SetTextureBlendMode(art.png, SDL_BLENDMODE_BLEND);
+      } else {
+        Log::Warning("draw: cannot read the art file " + path.string() + ": " + IMG_GetError());
       }
+    } else if (art.info == nullptr || !art.info->autotile) {
+      Log::Warning("draw: no art for \"" + std::string(name) + "\" under assets/art; it is drawn as a plain shape");
     }
-    it = art_.emplace(std::string(name), art).first;
+    it = art_.emplace(std::string(name), std::move(art)).first;
   }
-  return it->second.texture ? &it->second : nullptr;
+  return it->second.Exists() ? &it->second : nullptr;
+}
+
+SDL_Surface* SdlDrawBackend::Rasterise(const std::string& svg, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (surface != nullptr) ++rasterCount_;
+  return surface;
+}
+
+SDL_Texture* SdlDrawBackend::ArtTexture(Art& art, float pixelWidth, float pixelHeight) {
+  if (art.png != nullptr) return art.png;
+  // The longer side picks the size step; the other side follows the drawing's own shape.
+  const bool wide = pixelWidth >= pixelHeight;
+  const int step = SizeStep(std::max(pixelWidth, pixelHeight));
+  const int key = wide ? step : -step;
+  if (auto it = art.bySize.find(key); it != art.bySize.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (SDL_Surface* surface = Rasterise(art.svg, wide ? step : 0, wide ? 0 : step)) {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  art.bySize.emplace(key, texture);
+  return texture;
+}
+
+const SdlDrawBackend::TileAtlas* SdlDrawBackend::AtlasFor(const std::string& tile, float cellPixels) {
+  const int step = SizeStep(cellPixels);
+  auto key = std::make_pair(tile, step);
+  if (auto it = atlases_.find(key); it != atlases_.end()) return it->second.texture ? &it->second : nullptr;
+  TileAtlas& atlas = atlases_[key];
+  const std::vector<std::string> names = ArtManifest::AutotileNames(tile);
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, step * TileAtlas::kColumns, step * TileAtlas::kRows, 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (sheet == nullptr) return nullptr;
+  SDL_FillRect(sheet, nullptr, 0);
+  bool any = false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    Art* art = FindArt(names[i]);
+    if (art == nullptr || art->svg.empty()) continue;
+    SDL_Surface* cell = Rasterise(art->svg, step, step);
+    if (cell == nullptr) continue;
+    SDL_SetSurfaceBlendMode(cell, SDL_BLENDMODE_NONE);
+    SDL_Rect to{static_cast<int>(i % TileAtlas::kColumns) * step, static_cast<int>(i / TileAtlas::kColumns) * step,
+                step, step};
+    SDL_Rect from{0, 0, std::min(cell->w, step), std::min(cell->h, step)};
+    SDL_BlitSurface(cell, &from, sheet, &to);
+    SDL_FreeSurface(cell);
+    atlas.has[i] = any = true;
+  }
+  if (any) {
+    atlas.texture = SDL_CreateTextureFromSurface(renderer_, sheet);
+    if (atlas.texture) SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_FreeSurface(sheet);
+  return atlas.texture ? &atlas : nullptr;
+}
+
+const SdlDrawBackend::TileCases& SdlDrawBackend::CasesFor(const Tilemap& tilemap) {
+  TileCases& cases = tileCases_[tilemap.Object().Id()];
+  const auto& cells = tilemap.Cells();
+  if (cases.version == tilemap.Version() && cases.cells == cells.size()) return cases;
+  cases.version = tilemap.Version();
+  cases.cells = cells.size();
+  cases.cases.clear();
+  cases.cases.reserve(cells.size());
+  for (const auto& entry : cells) {
+    const Vector3Int pos = entry.first;
+    const std::string& tile = entry.second.tile;
+    auto same = [&tilemap, pos, &tile](int dx, int dy) {
+      const std::string* other = tilemap.GetTile({pos.x + dx, pos.y + dy, pos.z});
+      return other != nullptr && *other == tile;
+    };
+    const bool u = same(0, 1), r = same(1, 0), d = same(0, -1), l = same(-1, 0);
+    uint8_t c = static_cast<uint8_t>((u ? 8 : 0) | (r ? 4 : 0) | (d ? 2 : 0) | (l ? 1 : 0));
+    if (u && r && !same(1, 1)) c |= 16;
+    if (u && l && !same(-1, 1)) c |= 32;
+    if (d && r && !same(1, -1)) c |= 64;
+    if (d && l && !same(-1, -1)) c |= 128;
+    cases.cases.push_back(c);
+  }
+  return cases;
+}
+
+const std::string& SdlDrawBackend::FrameName(const SpriteRenderer& sprite, const ArtInfo* info) const {
+  if (info == nullptr || (info->states.empty() && info->frames.empty())) return sprite.sprite;
+  std::string_view state;
+  float normalized = 0;
+  bool loop = true;
+  if (!info->states.empty()) {
+    if (const Animator* animator = sprite.Object().GetComponent<Animator>();
+        animator != nullptr && animator->Controller() != nullptr && animator->LayerCount() > 0) {
+      state = animator->CurrentState();
+      normalized = animator->NormalizedTime();
+      const AnimLayer& layer = animator->Controller()->layers.front();
+      const int index = layer.FindState(state);
+      loop = index < 0 || layer.states[static_cast<size_t>(index)].loop;
+    }
+  }
+  const Engine* engine = Engine::CurrentOrNull();
+  return ArtManifest::FrameFor(sprite.sprite, info, state, normalized, loop, engine ? engine->GameTime() : 0.0);
 }
 
 SDL_Texture* SdlDrawBackend::TextureFor(const TexturePtr& texture) {
@@ -413,22 +537,42 @@ void SdlDrawBackend::DrawSprite(const Projector& p, const SpriteRenderer& sprite
   const Material& material = sprite.GetMaterial();
   SDL_Texture* texture = nullptr;
   Vector2 size = sprite.size;
+  Vector2 pivot{0.5f, 0.5f};
   Color color = sprite.GetColor();
+  const Matrix4x4 m = sprite.GetTransform().LocalToWorld();
   const TexturePtr runtime = material.GetTexture();
+  Art* art = nullptr;
   if (runtime != nullptr) {
     texture = TextureFor(runtime);
   } else if (!sprite.sprite.empty()) {
-    if (const Art* art = FindArt(sprite.sprite)) {
-      texture = art->texture;
-      size = {static_cast<float>(art->width) / kArtPixelsPerUnit, static_cast<float>(art->height) / kArtPixelsPerUnit};
-    } else {
+    const ArtInfo* info = manifest_.Find(sprite.sprite);
+    if (info != nullptr) {
+      if (info->hasSize) size = info->size;
+      pivot = info->pivot;
+    }
+    const std::string& frame = FrameName(sprite, info);
+    art = FindArt(frame);
+    if (art == nullptr && &frame != &sprite.sprite) art = FindArt(sprite.sprite);
+    if (art == nullptr) {
       color = Multiply(color, ColorForName(sprite.sprite));
+    } else if (info != nullptr && info->ownColour) {
+      color = {1, 1, 1, color.a};
     }
   } else {
     return;  // no sprite: nothing to show
   }
+  const float left = -pivot.x * size.x, right = (1 - pivot.x) * size.x;
+  const float bottom = -pivot.y * size.y, top = (1 - pivot.y) * size.y;
+  if (art != nullptr) {
+    // The quad's size on the screen picks the raster.
+    Vector2 o, ax, ay;
+    if (!p.Project(m.MultiplyPoint({left, bottom, 0}), o) || !p.Project(m.MultiplyPoint({right, bottom, 0}), ax) ||
+        !p.Project(m.MultiplyPoint({left, top, 0}), ay)) {
+      return;
+    }
+    texture = ArtTexture(*art, Distance(o.x, o.y, ax.x, ax.y), Distance(o.x, o.y, ay.x, ay.y));
+  }
   color = ApplyMaterial(color, material);
-  const Matrix4x4 m = sprite.GetTransform().LocalToWorld();
   const Vector2 offset = material.GetTextureOffset();
   const Vector2 scale = material.GetTextureScale();
   float u0 = offset.x, u1 = offset.x + scale.x;
@@ -441,13 +585,12 @@ void SdlDrawBackend::DrawSprite(const Projector& p, const SpriteRenderer& sprite
   const float phase = static_cast<float>(frame_) * 0.1f;
   for (int s = 0; s < strips; ++s) {
     const float f0 = static_cast<float>(s) / strips, f1 = static_cast<float>(s + 1) / strips;
-    const float shift = strips > 1 ? distortion * kDistortionShift *
+    const float shift = strips > 1 ? distortion * kDistortionShift * size.x *
                                          std::sin((f0 * kDistortionWaves + phase) * 2 * 3.14159265f)
                                    : 0.0f;
-    const Vector3 local[4] = {{(-0.5f + shift) * size.x, (-0.5f + f0) * size.y, 0},
-                              {(0.5f + shift) * size.x, (-0.5f + f0) * size.y, 0},
-                              {(0.5f + shift) * size.x, (-0.5f + f1) * size.y, 0},
-                              {(-0.5f + shift) * size.x, (-0.5f + f1) * size.y, 0}};
+    const float y0 = math::Lerp(bottom, top, f0), y1 = math::Lerp(bottom, top, f1);
+    const Vector3 local[4] = {
+        {left + shift, y0, 0}, {right + shift, y0, 0}, {right + shift, y1, 0}, {left + shift, y1, 0}};
     Vertex2 corners[4];
     for (int i = 0; i < 4; ++i) {
       Vector2 out;
@@ -460,15 +603,37 @@ void SdlDrawBackend::DrawSprite(const Projector& p, const SpriteRenderer& sprite
 
 void SdlDrawBackend::DrawTilemap(const Projector& p, const TilemapRenderer& renderer) {
   const Tilemap* tilemap = renderer.Object().GetComponent<Tilemap>();
-  if (tilemap == nullptr) return;
+  if (tilemap == nullptr || tilemap->Cells().empty()) return;
   const Matrix4x4 m = tilemap->GetTransform().LocalToWorld();
   const Vector3 cell = tilemap->CellSize();
   const Color tint = ApplyMaterial(tilemap->GetColor(), renderer.GetMaterial());
+  const Color ownTint = ApplyMaterial({1, 1, 1, tilemap->GetColor().a}, renderer.GetMaterial());
   const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  // One cell's size on the screen picks the rasters of the whole map.
+  Vector2 c0, c1;
+  p.Project(m.MultiplyPoint({0, 0, 0}), c0);
+  p.Project(m.MultiplyPoint({0, cell.y, 0}), c1);
+  const float cellPixels = Distance(c0.x, c0.y, c1.x, c1.y);
+  const TileCases* cases = nullptr;
+  const std::string* lastTile = nullptr;
+  const ArtInfo* info = nullptr;
+  const TileAtlas* atlas = nullptr;
+  Art* art = nullptr;
+  size_t index = 0;
   for (const auto& [pos, tileCell] : tilemap->Cells()) {
+    const size_t at = index++;
+    if (lastTile == nullptr || *lastTile != tileCell.tile) {
+      lastTile = &tileCell.tile;
+      info = manifest_.Find(tileCell.tile);
+      atlas = nullptr;
+      art = nullptr;
+      if (info != nullptr && info->autotile) {
+        atlas = AtlasFor(tileCell.tile, cellPixels);
+        if (atlas != nullptr && cases == nullptr) cases = &CasesFor(*tilemap);
+      }
+      if (atlas == nullptr) art = FindArt(tileCell.tile);
+    }
     const Vector3 anchor = tilemap->CellToLocal(pos) + Vector3::Scale(tilemap->tileAnchor, cell);
-    const Art* art = FindArt(tileCell.tile);
-    const Color color = art ? tint : Multiply(tint, ColorForName(tileCell.tile));
     Vertex2 corners[4];
     const Vector3 local[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     bool visible = false, projected = true;
@@ -492,7 +657,27 @@ void SdlDrawBackend::DrawTilemap(const Projector& p, const TilemapRenderer& rend
       const float maxY = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
       if (maxX < 0 || minX > w || maxY < 0 || minY > h) continue;
     }
-    Quad(art ? art->texture : nullptr, corners, ToSdl(color));
+    const bool own = info != nullptr && info->ownColour;
+    if (atlas != nullptr) {
+      const SDL_Color c = ToSdl(own ? ownTint : tint);
+      const uint8_t tileCase = cases->cases[at];
+      auto drawPart = [&](int part) {
+        if (!atlas->has[part]) return;
+        const float du = 1.0f / TileAtlas::kColumns, dv = 1.0f / TileAtlas::kRows;
+        const float u = static_cast<float>(part % TileAtlas::kColumns) * du;
+        const float v = static_cast<float>(part / TileAtlas::kColumns) * dv;
+        Quad(atlas->texture, corners, c, u, v, u + du, v + dv);
+      };
+      // Atlas rows run top-down; the cases count up from 0000.
+      drawPart(tileCase & 15);
+      for (int corner = 0; corner < 4; ++corner) {
+        if (tileCase & (16 << corner)) drawPart(16 + corner);
+      }
+      continue;
+    }
+    const Color color = art ? (own ? ownTint : tint) : Multiply(tint, ColorForName(tileCell.tile));
+    SDL_Texture* texture = art ? ArtTexture(*art, cellPixels, cellPixels) : nullptr;
+    Quad(texture, corners, ToSdl(color));
   }
 }
 
@@ -619,9 +804,11 @@ void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
                               {rect.min.x, h - rect.max.y}};
   if (auto* sprite = dynamic_cast<const HudSprite*>(&widget)) {
     if (sprite->spriteName.empty()) return;
-    const Art* art = FindArt(sprite->spriteName);
-    const Color c = art ? widget.FinalColor() : Multiply(widget.FinalColor(), ColorForName(sprite->spriteName));
-    Quad(art ? art->texture : nullptr, corners, ToSdl(c));
+    Art* art = FindArt(sprite->spriteName);
+    Color c = art ? widget.FinalColor() : Multiply(widget.FinalColor(), ColorForName(sprite->spriteName));
+    if (art != nullptr && art->info != nullptr && art->info->ownColour) c = {1, 1, 1, c.a};
+    SDL_Texture* texture = art ? ArtTexture(*art, rect.max.x - rect.min.x, rect.max.y - rect.min.y) : nullptr;
+    Quad(texture, corners, ToSdl(c));
   } else if (auto* label = dynamic_cast<const HudLabel*>(&widget)) {
     const HudCanvas* canvas = widget.Canvas();
     if (canvas == nullptr || label->text.empty()) return;

@@ -3,8 +3,12 @@
 // rectangle) with the renderers back to front, then particles, lights as soft additive discs,
 // the HUD widgets in depth order and the vignette on top.
 //
-// Art: assets/art/<sprite or tile name>.png when it exists (100 pixels per world unit), else
-// a plain shape in the name's colour at the renderer's size. Tiles fill their cell.
+// Art: assets/art/<sprite or tile name>.svg (or .png) when it exists, drawn at the renderer's
+// size or the size that assets/art/art.json gives it (see ArtManifest), else a plain shape in
+// the name's colour at the renderer's size, with one log line per missing name. An SVG is
+// rasterised when first drawn at a size (sizes rounded up in steps of a quarter octave) and
+// kept. Sprites with frames show the one for their animator's state or the game time; tiles
+// fill their cell, and autotile art picks the case of its neighbours from one atlas per size.
 // Text: SDL_ttf with the DejaVu font, rasterised at the size it appears on the screen. A world
 // text's line is fontSize x characterSize / 10 world units high; a HUD label's is fontSize
 // virtual units.
@@ -18,13 +22,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/render/art_manifest.h"
 #include "platform/render/render_system.h"
 
 namespace eng {
@@ -32,14 +39,13 @@ namespace eng {
 class Camera;
 class SpriteRenderer;
 class TilemapRenderer;
+class Tilemap;
 class TextMesh;
 class LineRenderer;
 class HudWidget;
 
 class SdlDrawBackend : public DrawBackend {
  public:
-  static constexpr float kArtPixelsPerUnit = 100.0f;
-
   // The font file; empty finds DejaVu Sans among the system fonts.
   SdlDrawBackend(SDL_Renderer* renderer, std::filesystem::path assetsDir, std::filesystem::path fontFile = {});
   ~SdlDrawBackend() override;
@@ -54,17 +60,34 @@ class SdlDrawBackend : public DrawBackend {
   void Draw(const DrawList& list) override;
   TexturePtr CaptureScreen() override;
 
-  // The art file drawn for a name; empty when none exists or the name is not a plain
-  // relative path under assets/art.
+  // The art file drawn for a name (the SVG first); empty when none exists or the name is not a
+  // plain relative path under assets/art.
   std::filesystem::path ArtPath(std::string_view name) const;
+  // The number of rasterisations made so far (each SVG once per size step).
+  int RasterCount() const { return rasterCount_; }
 
  private:
   struct Vertex2 {
     float x, y;  // screen pixels, origin top-left
   };
   struct Art {
+    std::string svg;                      // the SVG text, rasterised per size
+    SDL_Texture* png = nullptr;           // or a bitmap drawn at any size
+    std::map<int, SDL_Texture*> bySize;   // SVG rasters by the size step of their longer side
+    const ArtInfo* info = nullptr;
+    bool Exists() const { return png != nullptr || !svg.empty(); }
+  };
+  // The 16 neighbour cases and 4 inner corners of an autotile name, side by side in one texture.
+  struct TileAtlas {
+    static constexpr int kColumns = 5, kRows = 4;
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    bool has[kColumns * kRows] = {};
+  };
+  // Each cell's neighbour case of a tilemap, recomputed when the tilemap changes.
+  struct TileCases {
+    uint64_t version = 0;
+    size_t cells = 0;
+    std::vector<uint8_t> cases;  // bits 0-3 up, right, down, left; 4-7 inner corners ur, ul, dr, dl
   };
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -104,7 +127,15 @@ class SdlDrawBackend : public DrawBackend {
   void Flush();
   void SetBlend(SDL_BlendMode mode);
 
-  const Art* FindArt(std::string_view name);
+  // Null when the name has no art (logged once per name).
+  Art* FindArt(std::string_view name);
+  // The art's texture for a quad this many pixels wide and high.
+  SDL_Texture* ArtTexture(Art& art, float pixelWidth, float pixelHeight);
+  SDL_Surface* Rasterise(const std::string& svg, int width, int height);
+  const TileAtlas* AtlasFor(const std::string& tile, float cellPixels);
+  const TileCases& CasesFor(const Tilemap& tilemap);
+  // The art name a sprite shows now (its animation frame, or its own name).
+  const std::string& FrameName(const SpriteRenderer& sprite, const ArtInfo* info) const;
   SDL_Texture* TextureFor(const TexturePtr& texture);
   const TextEntry* FindText(const std::string& text, int pixelSize, int alignment);
   TTF_Font* FontAt(int pixelSize);
@@ -123,7 +154,11 @@ class SdlDrawBackend : public DrawBackend {
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
 
-  std::unordered_map<std::string, Art> art_;  // misses kept as null textures
+  ArtManifest manifest_;
+  std::unordered_map<std::string, Art> art_;  // misses kept as empty entries
+  std::map<std::pair<std::string, int>, TileAtlas> atlases_;  // by tile name and cell size step
+  std::unordered_map<SlotId, TileCases> tileCases_;  // by the tilemap's object
+  int rasterCount_ = 0;
   std::unordered_map<std::string, TextEntry> text_;
   std::unordered_map<int, TTF_Font*> fonts_;
   std::vector<RuntimeTexture> runtimeTextures_;

@@ -25,6 +25,24 @@
 namespace eng {
 namespace {
 
+// Without a sound card alsa-lib prints lines of its own before SDL reports the failure, which
+// the runner logs once; its printer is replaced by a silent one. The library stays loaded, as
+// SDL's sound opens the same one.
+void SilentAlsaPrinter(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetPrinter = int (*)(Printer);
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = SDL_LoadObject("libasound.so.2");
+  if (alsa == nullptr) return;
+  if (auto set = reinterpret_cast<SetPrinter>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"))) {
+    set(&SilentAlsaPrinter);
+  }
+}
+
 constexpr int kUnpacedFrameRate = 60;  // without vsync or a target, do not spin the CPU
 constexpr int kMinWindowSize = 64;
 
@@ -118,11 +136,12 @@ std::string SdlRunner::Open() {
   if (engine_.GetService<HudSystem>() == nullptr) ownHud_ = std::make_unique<HudSystem>(engine_);
   if (engine_.GetService<AudioSystem>() == nullptr) {
     std::unique_ptr<SdlAudioBackend> backend;
+    if (options_.sound) QuietAlsa();
     if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       backend = std::make_unique<SdlAudioBackend>(engine_.Config().assetsDir);
       audioBackend_ = backend.get();
     } else if (options_.sound) {
-      Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing in silence");
+      Log::Warning(std::string("audio: no sound device; sound is off (") + SDL_GetError() + ")");
     }
     ownAudio_ = std::make_unique<AudioSystem>(engine_, std::move(backend));
   } else {

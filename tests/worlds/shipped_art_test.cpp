@@ -1,0 +1,123 @@
+// Everything the shipped scenes and templates draw or play has a file: every sprite, HUD sprite
+// and tile name has art under assets/art (each frame and autotile case of it), and every clip
+// of the clip table has its sound file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "common/play_world.h"
+#include "editor/editor_components.h"
+#include "enemies/enemies_components.h"
+#include "level_objects/level_objects_components.h"
+#include "menus/menus_components.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/backend/headless/platform_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/art_manifest.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/tilemap.h"
+#include "play/play_components.h"
+#include "player/player_components.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ShippedArt : public ::testing::Test {
+ protected:
+  ShippedArt()
+      : engine(fktest::ConfigFor(FK_ASSETS_DIR)),
+        platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
+    fk::RegisterPlayComponents();
+    fk::RegisterPlayerComponents();
+    fk::RegisterMenusComponents();
+    fk::RegisterLevelObjectsComponents();
+    fk::RegisterEnemiesComponents();
+    fk::RegisterEditorComponents();
+  }
+
+  // Every name drawn under these roots, with the file that places it.
+  void Collect(const std::vector<eng::SceneObject*>& roots, const std::string& where) {
+    for (eng::SceneObject* root : roots) {
+      for (auto* s : root->GetComponentsInChildren<eng::SpriteRenderer>(true)) Note(s->sprite, where);
+      for (auto* h : root->GetComponentsInChildren<eng::HudSprite>(true)) Note(h->spriteName, where);
+      for (auto* t : root->GetComponentsInChildren<eng::Tilemap>(true)) {
+        for (const auto& [cell, tile] : t->Cells()) Note(tile.tile, where);
+      }
+    }
+  }
+  void Note(const std::string& name, const std::string& where) {
+    if (!name.empty()) drawn.emplace(name, where);
+  }
+
+  fktest::TempFolder folder;
+  eng::Engine engine;
+  eng::PlatformServices platform;
+  std::map<std::string, std::string> drawn;  // name -> a file that draws it
+};
+
+TEST_F(ShippedArt, EverySpriteTileAndClipOfTheShippedContentHasItsFile) {
+  const fs::path assets = FK_ASSETS_DIR;
+  // Scenes, with their inline templates built as objects so that their names count too.
+  for (const auto& file : fs::directory_iterator(assets / "scenes")) {
+    if (file.path().extension() != ".json") continue;
+    nlohmann::json doc = nlohmann::json::parse(ReadText(file.path()), nullptr, false, true);
+    ASSERT_FALSE(doc.is_discarded()) << file.path();
+    if (doc.contains("templates")) {
+      for (auto& t : doc["templates"]) doc["objects"].push_back(t);
+      doc.erase("templates");
+    }
+    eng::SceneLoader::Result result;
+    ASSERT_EQ(eng::SceneLoader::LoadSceneText(engine, doc.dump(), file.path().string(), result), "");
+    Collect(result.roots, file.path().filename().string());
+  }
+  int templates = 0;
+  for (const auto& file : fs::recursive_directory_iterator(assets / "resources")) {
+    const fs::path rel = fs::relative(file.path(), assets / "resources");
+    if (file.path().extension() != ".json" || *rel.begin() == "fixture") continue;
+    eng::SceneObject* root = nullptr;
+    std::string path = rel.string();
+    path.resize(path.size() - 5);
+    ASSERT_EQ(eng::SceneLoader::LoadTemplateFile(engine, path, root), "") << path;
+    Collect({root}, path);
+    ++templates;
+  }
+  EXPECT_GT(templates, 40);
+  EXPECT_GT(drawn.size(), 100u) << "the scenes draw the game's sprites, tiles and HUD";
+
+  const eng::ArtManifest manifest = eng::ArtManifest::Load(assets.string());
+  std::string missing;
+  for (const auto& [name, where] : drawn) {
+    for (const std::string& art : manifest.NamesFor(name)) {
+      if (eng::ArtFileFor(assets.string(), art).empty()) missing += "\n  " + art + " (drawn in " + where + ")";
+    }
+  }
+  EXPECT_EQ(missing, "") << "names without art under assets/art:";
+
+  std::string error;
+  const eng::AudioClipTable& clips = eng::AudioClipTable::Get(assets.string(), error);
+  ASSERT_EQ(error, "");
+  std::string silent;
+  for (const std::string& name : clips.Names()) {
+    const eng::AudioClipData* data = clips.Find(name).Data();
+    if (data->file.empty() || !fs::is_regular_file(assets / data->file)) silent += "\n  " + name;
+  }
+  EXPECT_EQ(silent, "") << "clips without a sound file:";
+}
+
+}  // namespace
