@@ -47,7 +47,9 @@ RunResult RunGameOn(const std::string& dataDir, const std::string& args, bool un
 
 // Under root the game runs as "nobody" (see RunGameOn), which must own what it is given.
 void GiveToPlayer(const std::string& path) {
-  if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  }
 }
 
 RunResult RunGame(const std::string& args) {

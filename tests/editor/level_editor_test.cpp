@@ -189,7 +189,7 @@ TEST_F(LevelEditorTest, TheMailFormSendsOnlyToAMailAddressAndCapsTheNotes) {
   auto* notes = world.engine.CreateObject("notes")->AddComponent<eng::HudTextInput>();
   editor->exportLevelEmail = email;
   editor->exportLevelNotes = notes;
-  for (const std::string bad : {std::string("me@x.org\r\nBcc: all@x.org"), std::string("two@@x.org"),
+  for (const std::string& bad : {std::string("me@x.org\r\nBcc: all@x.org"), std::string("two@@x.org"),
                                 std::string("a@b@x.org"), std::string("nobody"), std::string("me @x.org"),
                                 std::string(250, 'm') + "@x.org"}) {
     editor->ShowExportLevelMenu();
