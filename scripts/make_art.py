@@ -1023,6 +1023,47 @@ def draw_backdrops():
         entry(f"{world}BackdropNear", ownColour=True)
 
 
+def draw_editor():
+    """The level editor's controls and the objects only it places (drawn light, so the scene's
+    colour tints them; the grid and backdrop stay faint behind the level)."""
+    svg("editorButton", 200, 80, '<rect x="3" y="3" width="194" height="74" rx="14" fill="#e8ecf4" '
+        'stroke="#ffffff" stroke-width="4"/>')
+    svg("editorPanel", 400, 300, '<rect x="3" y="3" width="394" height="294" rx="18" fill="#e0e4ee" '
+        'stroke="#ffffff" stroke-width="5"/>')
+    svg("editorInput", 400, 60, '<rect x="3" y="3" width="394" height="54" rx="10" fill="#ffffff" '
+        'stroke="#8a93a8" stroke-width="4"/>')
+    svg("slotRow", 600, 42, '<rect x="2" y="2" width="596" height="38" rx="8" fill="#e8ecf4"/>')
+    svg("editorGridSquare", 100, 100, '<rect x="2" y="2" width="96" height="96" fill="none" stroke="#ffffff" '
+        'stroke-width="4"/>')
+    svg("editorBackdrop", 440, 280, '<rect width="440" height="280" fill="#ffffff"/>'
+        + "".join(f'<path d="M{x},0 L{x},280" stroke="#c8ccd8" stroke-width="1"/>' for x in range(0, 441, 20))
+        + "".join(f'<path d="M0,{y} L440,{y}" stroke="#c8ccd8" stroke-width="1"/>' for y in range(0, 281, 20)))
+    svg("rangeMarker", 30, 100, f'<rect x="5" y="2" width="20" height="96" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
+        'stroke-width="4"/>')
+    for i in range(5):
+        svg(f"coverSwatch{i}", 100, 100, f'<rect x="4" y="4" width="92" height="92" rx="10" fill="#ffffff" '
+            f'stroke="{OUTLINE}" stroke-width="5"/>' + (f'<path d="M20,80 L80,20" stroke="{OUTLINE}" stroke-width="8"/>'
+                                                        if i == 0 else ""))
+    svg("ape", 80, 100, f'<ellipse cx="40" cy="58" rx="34" ry="38" fill="#f0e0d0" stroke="{OUTLINE}" '
+        f'stroke-width="5"/><circle cx="40" cy="26" r="18" fill="#f0e0d0" stroke="{OUTLINE}" stroke-width="5"/>'
+        f'<circle cx="33" cy="24" r="4" fill="{OUTLINE}"/><circle cx="47" cy="24" r="4" fill="{OUTLINE}"/>')
+    svg("spaceCat", 60, 100, f'<rect x="8" y="30" width="44" height="64" rx="14" fill="#ffffff" stroke="{OUTLINE}" '
+        f'stroke-width="5"/><path d="M12,32 L18,8 L28,28 M48,32 L42,8 L32,28" fill="#ffffff" stroke="{OUTLINE}" '
+        f'stroke-width="5"/><circle cx="22" cy="44" r="4" fill="{OUTLINE}"/><circle cx="38" cy="44" r="4" '
+        f'fill="{OUTLINE}"/>')
+    svg("tunnel", 200, 100, f'<path d="M6,96 L6,50 Q6,6 100,6 Q194,6 194,50 L194,96 Z" fill="#f0e8d8" '
+        f'stroke="{OUTLINE}" stroke-width="6"/><path d="M50,96 L50,60 Q50,36 100,36 Q150,36 150,60 L150,96 Z" '
+        f'fill="{OUTLINE}"/>')
+    svg("switch", 25, 100, f'<rect x="3" y="3" width="19" height="94" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
+        'stroke-width="4"/><circle cx="12.5" cy="20" r="6" fill="#d0d0d0"/>')
+    svg("computer", 50, 100, f'<rect x="4" y="4" width="42" height="92" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
+        f'stroke-width="5"/><rect x="10" y="12" width="30" height="24" fill="#c8d0dc" stroke="{OUTLINE}" '
+        'stroke-width="3"/>')
+    for name in ("platformEdge", "transporterPad"):
+        svg(name, 100, 100, f'<circle cx="50" cy="50" r="40" fill="#ffffff" stroke="{OUTLINE}" stroke-width="8"/>'
+            f'<circle cx="50" cy="50" r="14" fill="{OUTLINE}"/>')
+
+
 def main():
     os.makedirs(ART, exist_ok=True)
     for f in os.listdir(ART):
@@ -1036,6 +1077,7 @@ def main():
     draw_pieces()
     draw_enemies()
     draw_hud()
+    draw_editor()
     draw_story()
     draw_backdrops()
     with open(os.path.join(ART, "art.json"), "w", encoding="utf-8") as f:

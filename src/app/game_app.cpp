@@ -1,15 +1,10 @@
 #include "app/game_app.h"
 
-#include <chrono>
 #include <cstdio>
-
 #include <exception>
 #include <memory>
 
-#include "editor/editor_components.h"
-#include "enemies/enemies_components.h"
-#include "level_objects/level_objects_components.h"
-#include "menus/menus_components.h"
+#include "app/game_setup.h"
 #include "platform/backend/headless/headless_runner.h"
 #include "platform/backend/headless/platform_services.h"
 #ifdef FK_HAVE_SDL
@@ -17,21 +12,10 @@
 #endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/store/data_folder.h"
 #include "platform/system/settings.h"
-#include "play/play_components.h"
-#include "player/player_components.h"
 
 namespace fk {
-namespace {
-
-unsigned WallClockMillis() {
-  using namespace std::chrono;
-  return static_cast<unsigned>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
-}
-
-}  // namespace
 
 int RunGame(const Options& options) {
   eng::Log::SetQuiet(options.quiet);
@@ -50,25 +34,16 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "fuzzlet: %s\n", eng::Log::Escape(e.what(), eng::Log::kMaxLineBytes).c_str());
     return 1;
   }
-  // In a window the SDL runner brings its own sound; headless runs keep the headless one.
-  eng::PlatformServices::Options services{dataFolder, *settings, nullptr};
-  services.audioModule = options.headless;
   // The stores open here: a key or a folder that cannot be used ends the start with its reason.
   std::unique_ptr<eng::PlatformServices> platform;
   try {
-    platform = std::make_unique<eng::PlatformServices>(engine, std::move(services));
+    platform = std::make_unique<eng::PlatformServices>(engine, GameServices(dataFolder, *settings, options.headless));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzzlet: %s\n", eng::Log::Escape(e.what(), eng::Log::kMaxLineBytes).c_str());
     return 1;
   }
-  RegisterPlayComponents();
-  RegisterPlayerComponents();
-  RegisterMenusComponents();
-  RegisterLevelObjectsComponents();
-  RegisterEnemiesComponents();
-  RegisterEditorComponents();
-  // Play scenes seed again from the wall clock; a --seed makes a whole run repeatable.
-  eng::Random::Seed(options.seed ? *options.seed : WallClockMillis());
+  RegisterGameComponents();
+  SeedGame(options.seed);
 
   std::string scene = options.scene;
   if (scene.empty()) {

@@ -36,7 +36,13 @@ std::string Emailer::ReplyLogLine(std::string_view reply) {
   return "WWW Success!: " + eng::Log::Escape(reply);
 }
 
-void Emailer::SendServerRequestForEmail() { StartRoutine(Post()); }
+void Emailer::SendServerRequestForEmail() {
+  if (Posting()) {
+    eng::Log::Warning("Level editor: a level mail is still being sent; this one is refused");
+    return;
+  }
+  post_ = StartRoutine(Post());
+}
 
 eng::Routine Emailer::Post() {
   const eng::Settings& settings = eng::SystemServices::Current().GetSettings();
@@ -61,9 +67,10 @@ eng::Routine Emailer::Post() {
   }
   eng::HttpRequest request = http->PostForm(settings.WebHost() + kEndpointPath, BuildForm(settings.LevelMailbox()));
   eng::Log::Info("Email sent!");
-  // A named awaitable: g++ 12 frees a braced temporary's captures too early inside co_await.
-  eng::WaitUntil done{[request] { return request.IsDone(); }};
-  co_await done;
+  // The condition looks at the frame's own request: a copy captured into the awaited
+  // temporary was freed under the routine by GCC 12, which then read the freed request.
+  const eng::HttpRequest* pending = &request;
+  co_await eng::WaitUntil{[pending] { return pending->IsDone(); }};
   if (!request.Succeeded()) {
     fail(request.Error());
     co_return;

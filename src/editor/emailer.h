@@ -23,8 +23,10 @@ class Emailer : public eng::Component {
 
   eng::Ref<LevelEditor> editorScript;
 
-  // Starts the post; the outcome reaches LevelEditor::ExportSucceeded or ExportFailed.
+  // Starts the post; the outcome reaches LevelEditor::ExportSucceeded or ExportFailed. A call
+  // while a post is running is refused, so one press never mails a level twice.
   void SendServerRequestForEmail();
+  bool Posting() const { return post_.IsRunning(); }
 
   // The form as posted, in order: "name", "fromEmail", "toEmail", "message".
   static eng::FormFields BuildForm(const std::string& mailbox);
@@ -34,6 +36,7 @@ class Emailer : public eng::Component {
 
  private:
   eng::Routine Post();
+  eng::RoutineHandle post_;
 };
 
 }  // namespace fk

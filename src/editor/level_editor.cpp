@@ -5,6 +5,8 @@
 
 #include "editor/emailer.h"
 #include "editor/object_fields.h"
+#include "enemies/ape_edge_detector.h"
+#include "enemies/space_cat_parts.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -23,6 +25,7 @@ constexpr const char* kCurrentlyEditedLevel = "currentlyEditedLevel";
 constexpr const char* kCurrentlyEditedLevelName = "currentlyEditedLevelName";
 constexpr const char* kUserEmail = "userEmail";
 constexpr const char* kUserNotes = "userNotes";
+constexpr const char* kEditorSound = "editorSound";
 
 constexpr int kGridColumns = 22;
 constexpr int kGridRows = 14;
@@ -112,15 +115,6 @@ float AngleZ(const eng::SceneObject& o) {
 }
 
 int RoundedInt(float v) { return static_cast<int>(std::lround(v)); }
-
-// A text the reader would refuse whole is refused before anything else happens to it: it is
-// not stored, and the level (its name included) stays as it is.
-bool RefusedAsTooLong(const std::string& text) {
-  if (text.size() <= level_text::kMaxTextLength) return false;
-  eng::Log::Warning("Level editor: refused a level text of " + std::to_string(text.size()) + " characters, more than the " +
-                    std::to_string(level_text::kMaxTextLength) + " a level can take");
-  return true;
-}
 
 }  // namespace
 
@@ -237,7 +231,169 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Method("ExportLevelRequest", &LevelEditor::ExportLevelRequest)
       .Method("HideEmailErrorMessage", &LevelEditor::HideEmailErrorMessage)
       .Method("ExportSucceeded", &LevelEditor::ExportSucceeded)
-      .Method("ExportFailed", &LevelEditor::ExportFailed);
+      .Method("ExportFailed", &LevelEditor::ExportFailed)
+      .Method("ToggleSound", &LevelEditor::ToggleSound)
+      .Method("SetToLeftPlatformEdge", &LevelEditor::SetToLeftPlatformEdge)
+      .Method("SetToCenterPlatformEdge", &LevelEditor::SetToCenterPlatformEdge)
+      .Method("SetToRightPlatformEdge", &LevelEditor::SetToRightPlatformEdge)
+      .Method("SetToLeftTransporter", &LevelEditor::SetToLeftTransporter)
+      .Method("SetToCenterTransporter", &LevelEditor::SetToCenterTransporter)
+      .Method("SetToRightTransporter", &LevelEditor::SetToRightTransporter)
+      .Method("MovePlatformEdgeUp", &LevelEditor::MovePlatformEdgeUp)
+      .Method("MovePlatformEdgeDown", &LevelEditor::MovePlatformEdgeDown)
+      .Method("MovePlatformEdgeLeft", &LevelEditor::MovePlatformEdgeLeft)
+      .Method("MovePlatformEdgeRight", &LevelEditor::MovePlatformEdgeRight)
+      .Method("MoveTransporterUp", &LevelEditor::MoveTransporterUp)
+      .Method("MoveTransporterDown", &LevelEditor::MoveTransporterDown)
+      .Method("MoveTransporterLeft", &LevelEditor::MoveTransporterLeft)
+      .Method("MoveTransporterRight", &LevelEditor::MoveTransporterRight)
+      .Method("SlideTunnelRightRangeRight", &LevelEditor::SlideTunnelRightRangeRight)
+      .Method("SlideTunnelRightRangeLeft", &LevelEditor::SlideTunnelRightRangeLeft)
+      .Method("SlideTunnelLeftRangeRight", &LevelEditor::SlideTunnelLeftRangeRight)
+      .Method("SlideTunnelLeftRangeLeft", &LevelEditor::SlideTunnelLeftRangeLeft)
+      .Method("MoveTunnelUp", &LevelEditor::MoveTunnelUp)
+      .Method("MoveTunnelDown", &LevelEditor::MoveTunnelDown)
+      .Method("MoveTunnelLeft", &LevelEditor::MoveTunnelLeft)
+      .Method("MoveTunnelRight", &LevelEditor::MoveTunnelRight)
+      .Field("platformEdge", &LevelEditor::platformEdge)
+      .Field("transporterEdgeSprite", &LevelEditor::transporterEdgeSprite)
+      .Field("platformEdgeText", &LevelEditor::platformEdgeText)
+      .Field("transporterText", &LevelEditor::transporterText)
+      .Method("MoveLavaFlowUp", &LevelEditor::MoveLavaFlowUp)
+      .Method("MoveLavaFlowDown", &LevelEditor::MoveLavaFlowDown)
+      .Method("MoveLavaFlowLeft", &LevelEditor::MoveLavaFlowLeft)
+      .Method("MoveLavaFlowRight", &LevelEditor::MoveLavaFlowRight)
+      .Method("IncreaseInitialDelay", &LevelEditor::IncreaseInitialDelay)
+      .Method("DecreaseInitialDelay", &LevelEditor::DecreaseInitialDelay)
+      .Method("IncreaseLavaFlowLength", &LevelEditor::IncreaseLavaFlowLength)
+      .Method("DecreaseLavaFlowLength", &LevelEditor::DecreaseLavaFlowLength)
+      .Method("IncreaseLavaFlowDuration", &LevelEditor::IncreaseLavaFlowDuration)
+      .Method("DecreaseLavaFlowDuration", &LevelEditor::DecreaseLavaFlowDuration)
+      .Method("IncreaseTimeBetweenFlows", &LevelEditor::IncreaseTimeBetweenFlows)
+      .Method("DecreaseTimeBetweenFlows", &LevelEditor::DecreaseTimeBetweenFlows)
+      .Method("RotateLavaFlow", &LevelEditor::RotateLavaFlow)
+      .Method("MoveGlommerUp", &LevelEditor::MoveGlommerUp)
+      .Method("MoveGlommerDown", &LevelEditor::MoveGlommerDown)
+      .Method("MoveGlommerLeft", &LevelEditor::MoveGlommerLeft)
+      .Method("MoveGlommerRight", &LevelEditor::MoveGlommerRight)
+      .Method("SlideGlommerRightRangeRight", &LevelEditor::SlideGlommerRightRangeRight)
+      .Method("SlideGlommerRightRangeLeft", &LevelEditor::SlideGlommerRightRangeLeft)
+      .Method("SlideGlommerLeftRangeRight", &LevelEditor::SlideGlommerLeftRangeRight)
+      .Method("SlideGlommerLeftRangeLeft", &LevelEditor::SlideGlommerLeftRangeLeft)
+      .Method("NudgeGlommerLeft", &LevelEditor::NudgeGlommerLeft)
+      .Method("NudgeGlommerRight", &LevelEditor::NudgeGlommerRight)
+      .Method("GlommerFaceLeft", &LevelEditor::GlommerFaceLeft)
+      .Method("GlommerFaceRight", &LevelEditor::GlommerFaceRight)
+      .Method("DecreaseGlommerWalkSpeed", &LevelEditor::DecreaseGlommerWalkSpeed)
+      .Method("IncreaseGlommerWalkSpeed", &LevelEditor::IncreaseGlommerWalkSpeed)
+      .Method("MoveSandwormUp", &LevelEditor::MoveSandwormUp)
+      .Method("MoveSandwormDown", &LevelEditor::MoveSandwormDown)
+      .Method("MoveSandwormLeft", &LevelEditor::MoveSandwormLeft)
+      .Method("MoveSandwormRight", &LevelEditor::MoveSandwormRight)
+      .Method("SlideSandwormRightRangeRight", &LevelEditor::SlideSandwormRightRangeRight)
+      .Method("SlideSandwormRightRangeLeft", &LevelEditor::SlideSandwormRightRangeLeft)
+      .Method("SlideSandwormLeftRangeRight", &LevelEditor::SlideSandwormLeftRangeRight)
+      .Method("SlideSandwormLeftRangeLeft", &LevelEditor::SlideSandwormLeftRangeLeft)
+      .Method("DecreaseSandwormWalkSpeed", &LevelEditor::DecreaseSandwormWalkSpeed)
+      .Method("IncreaseSandwormWalkSpeed", &LevelEditor::IncreaseSandwormWalkSpeed)
+      .Method("MoveApeUp", &LevelEditor::MoveApeUp)
+      .Method("MoveApeDown", &LevelEditor::MoveApeDown)
+      .Method("MoveApeLeft", &LevelEditor::MoveApeLeft)
+      .Method("MoveApeRight", &LevelEditor::MoveApeRight)
+      .Method("ApeDirectionRight", &LevelEditor::ApeDirectionRight)
+      .Method("ApeDirectionLeft", &LevelEditor::ApeDirectionLeft)
+      .Method("MovePlantTrapUp", &LevelEditor::MovePlantTrapUp)
+      .Method("MovePlantTrapDown", &LevelEditor::MovePlantTrapDown)
+      .Method("MovePlantTrapLeft", &LevelEditor::MovePlantTrapLeft)
+      .Method("MovePlantTrapRight", &LevelEditor::MovePlantTrapRight)
+      .Method("MoveVineUp", &LevelEditor::MoveVineUp)
+      .Method("MoveVineDown", &LevelEditor::MoveVineDown)
+      .Method("MoveVineleft", &LevelEditor::MoveVineleft)
+      .Method("MoveVineRight", &LevelEditor::MoveVineRight)
+      .Method("GrowVine", &LevelEditor::GrowVine)
+      .Method("ShrinkVine", &LevelEditor::ShrinkVine)
+      .Method("RotateVineClockwise", &LevelEditor::RotateVineClockwise)
+      .Method("MoveSpaceCatUp", &LevelEditor::MoveSpaceCatUp)
+      .Method("MoveSpaceCatDown", &LevelEditor::MoveSpaceCatDown)
+      .Method("MoveSpaceCatLeft", &LevelEditor::MoveSpaceCatLeft)
+      .Method("MoveSpaceCatRight", &LevelEditor::MoveSpaceCatRight)
+      .Method("SpaceCatFaceLeft", &LevelEditor::SpaceCatFaceLeft)
+      .Method("SpaceCatFaceRight", &LevelEditor::SpaceCatFaceRight)
+      .Method("MoveElectricityUp", &LevelEditor::MoveElectricityUp)
+      .Method("MoveElectricityDown", &LevelEditor::MoveElectricityDown)
+      .Method("MoveElectricityLeft", &LevelEditor::MoveElectricityLeft)
+      .Method("MoveElectricityRight", &LevelEditor::MoveElectricityRight)
+      .Method("UpdateElectricityStartState", &LevelEditor::UpdateElectricityStartState)
+      .Method("GrowElectricity", &LevelEditor::GrowElectricity)
+      .Method("ShrinkElectricity", &LevelEditor::ShrinkElectricity)
+      .Method("RotateElectricity", &LevelEditor::RotateElectricity)
+      .Method("MoveSwitchUp", &LevelEditor::MoveSwitchUp)
+      .Method("MoveSwitchDown", &LevelEditor::MoveSwitchDown)
+      .Method("MoveSwitchLeft", &LevelEditor::MoveSwitchLeft)
+      .Method("MoveSwitchRight", &LevelEditor::MoveSwitchRight)
+      .Method("ChooseSwitchConnections", &LevelEditor::ChooseSwitchConnections)
+      .Method("MoveComputerUp", &LevelEditor::MoveComputerUp)
+      .Method("MoveComputerDown", &LevelEditor::MoveComputerDown)
+      .Method("MoveComputerLeft", &LevelEditor::MoveComputerLeft)
+      .Method("MoveComputerRight", &LevelEditor::MoveComputerRight)
+      .Method("ChooseComputerConnections", &LevelEditor::ChooseComputerConnections)
+      .Method("UpdateElectricityLinkRow", &LevelEditor::UpdateElectricityLinkRow)
+      .Field("flowLengthText", &LevelEditor::flowLengthText)
+      .Field("flowDurationText", &LevelEditor::flowDurationText)
+      .Field("timeBetweenFlows", &LevelEditor::timeBetweenFlows)
+      .Field("initialDelay", &LevelEditor::initialDelay)
+      .Field("glommerWalkSpeedText", &LevelEditor::glommerWalkSpeedText)
+      .Field("glommerInitialDirectionText", &LevelEditor::glommerInitialDirectionText)
+      .Field("sandwormWalkSpeedText", &LevelEditor::sandwormWalkSpeedText)
+      .Field("sandwormInitialDirectionText", &LevelEditor::sandwormInitialDirectionText)
+      .Field("apeDirectionText", &LevelEditor::apeDirectionText)
+      .Field("spaceCatInitialDirectionText", &LevelEditor::spaceCatInitialDirectionText)
+      .Field("electTranspSprites01", &LevelEditor::electTranspSprites01)
+      .Field("electTranspSprites02", &LevelEditor::electTranspSprites02)
+      .Field("electTranspSprites03", &LevelEditor::electTranspSprites03)
+      .Field("electTranspInputs", &LevelEditor::electTranspInputs)
+      .Method("HideLavaFlowEditPanel", &LevelEditor::HideLavaFlowEditPanel)
+      .Method("HideGlommerEditPanel", &LevelEditor::HideGlommerEditPanel)
+      .Method("HideSandwormEditPanel", &LevelEditor::HideSandwormEditPanel)
+      .Method("HideTunnelEditPanel", &LevelEditor::HideTunnelEditPanel)
+      .Method("HideApeEditPanel", &LevelEditor::HideApeEditPanel)
+      .Method("HidePlantTrapEditPanel", &LevelEditor::HidePlantTrapEditPanel)
+      .Method("HideVineEditPanel", &LevelEditor::HideVineEditPanel)
+      .Method("HidePlatformEdgeEditPanel", &LevelEditor::HidePlatformEdgeEditPanel)
+      .Method("HideSpaceCatEditPanel", &LevelEditor::HideSpaceCatEditPanel)
+      .Method("HideElectricityPanel", &LevelEditor::HideElectricityPanel)
+      .Method("HideSwitchesPanel", &LevelEditor::HideSwitchesPanel)
+      .Method("HideComputerPanel", &LevelEditor::HideComputerPanel)
+      .Method("HideTransporterEditPanel", &LevelEditor::HideTransporterEditPanel)
+      .Method("ChoosePlatformEdgeConnectionAbove", &LevelEditor::ChoosePlatformEdgeConnectionAbove)
+      .Method("ChoosePlatformEdgeConnectionBelow", &LevelEditor::ChoosePlatformEdgeConnectionBelow)
+      .Method("ChoosePlatformEdgeConnectionLeft", &LevelEditor::ChoosePlatformEdgeConnectionLeft)
+      .Method("ChoosePlatformEdgeConnectionRight", &LevelEditor::ChoosePlatformEdgeConnectionRight)
+      .Method("ChooseTransporterConnectionAbove", &LevelEditor::ChooseTransporterConnectionAbove)
+      .Method("ChooseTransporterConnectionBelow", &LevelEditor::ChooseTransporterConnectionBelow)
+      .Method("ChooseTransporterConnectionLeft", &LevelEditor::ChooseTransporterConnectionLeft)
+      .Method("ChooseTransporterConnectionRight", &LevelEditor::ChooseTransporterConnectionRight)
+      .Method("StartConnectTunnelRequest", &LevelEditor::StartConnectTunnelRequest)
+      .Field("wakeUpApeScript", &LevelEditor::wakeUpApeScript)
+      .Field("wakeUpCatScript", &LevelEditor::wakeUpCatScript)
+      .Field("soundButton", &LevelEditor::soundButton)
+      .Field("soundButtontext", &LevelEditor::soundButtontext)
+      .Field("cameraWithSound", &LevelEditor::cameraWithSound)
+      .Field("cameraWithOutSound", &LevelEditor::cameraWithOutSound)
+      .Field("myListener", &LevelEditor::myListener)
+      .Field("lavaFlowPanel", &LevelEditor::lavaFlowPanel)
+      .Field("glommerPanel", &LevelEditor::glommerPanel)
+      .Field("sandwormPanel", &LevelEditor::sandwormPanel)
+      .Field("tunnelPanel", &LevelEditor::tunnelPanel)
+      .Field("apePanel", &LevelEditor::apePanel)
+      .Field("plantTrapPanel", &LevelEditor::plantTrapPanel)
+      .Field("vinePanel", &LevelEditor::vinePanel)
+      .Field("platformEdgePanel", &LevelEditor::platformEdgePanel)
+      .Field("spaceCatPanel", &LevelEditor::spaceCatPanel)
+      .Field("electricityPanel", &LevelEditor::electricityPanel)
+      .Field("switchPanel", &LevelEditor::switchPanel)
+      .Field("computerPanel", &LevelEditor::computerPanel)
+      .Field("transporterPanel", &LevelEditor::transporterPanel);
 }
 
 // ---- scene start ------------------------------------------------------------------
@@ -294,6 +450,7 @@ void LevelEditor::SwitchTileType(std::string newType) {
   tint(lavaTilemap, kWhite);
   tint(coverTilemap, kHalf);
   if (tileType == TileTypes::Tunnel) {
+    selectingTunnelMate = false;
     static const eng::Name kRefreshText("RefreshText");
     if (eng::SceneObject* group = tunnelGroup.Get()) group->BroadcastMessage(kRefreshText, {}, eng::SendOptions::DontRequireReceiver);
   }
@@ -423,7 +580,7 @@ auto_tiling::Layers LevelEditor::Layers() {
                              currentEnvironment == Environments::Underground};
 }
 
-void LevelEditor::CheckTile(int x, int y, bool /*clicked*/) {
+void LevelEditor::CheckTile(int x, int y, bool clicked) {
   const eng::Vector2 cell(static_cast<float>(x), static_cast<float>(y));
   switch (tileType) {
     case TileTypes::Platform: CheckPlatformTile(cell); break;
@@ -431,7 +588,9 @@ void LevelEditor::CheckTile(int x, int y, bool /*clicked*/) {
     case TileTypes::CoverTiles: CheckCoverTile(cell); break;
     case TileTypes::LavaFlow: SelectLavaFlow(cell); break;
     case TileTypes::Glommer: SelectGlommer(cell); break;
-    case TileTypes::QTC: SelectQTC(cell); break;
+    case TileTypes::QTC:  // one can per press: a drag places none
+      if (clicked) SelectQTC(cell);
+      break;
     case TileTypes::Portals: AddPortal(cell); break;
     case TileTypes::SandWorm: SelectSandworm(cell); break;
     case TileTypes::Tunnel: SelectTunnel(cell); break;
@@ -690,133 +849,10 @@ void LevelEditor::ImportData() {
   ImportDataNow(Store().GetString(kEditorLevelData, ""));
 }
 
-void LevelEditor::ImportDataNow(std::string allData) {
-  if (RefusedAsTooLong(allData)) return;
-  const level_text::ReadResult read = level_text::Read(allData, currentEnvironment);
-  std::string error = Apply(read.level);
-  if (error.empty() && read.error) error = read.error->message + " (token " + std::to_string(read.error->token) + ")";
-  if (!error.empty()) eng::Log::Warning("Level editor: the level text was read only in part: " + error);
-}
-
-std::string LevelEditor::Apply(const level_text::LevelData& level) {
-  SetText(currentLevelName, "Level: " + level.name);
-  Store().SetString(kCurrentlyEditedLevelName, level.name);
-  if (!level.environmentToken) return {};
-  SwitchEnvironments(*level.environmentToken);
-  UpdateEnvironmentButtons();
-
-  auto paint = [&](const std::vector<int>& cells, const eng::Ref<eng::Tilemap>& map, const char* what) -> std::string {
-    eng::Tilemap* m = map.Get();
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const int v = cells[i];
-      if (v < 0) continue;
-      if (v >= static_cast<int>(platformTiles.size())) {
-        return std::string(what) + " cell " + std::to_string(i) + " names palette entry " + std::to_string(v) +
-               ", beyond the palette";
-      }
-      if (m) m->SetTile(Cell(static_cast<int>(i) / level_text::kRows + 1, static_cast<int>(i) % level_text::kRows + 1),
-                        platformTiles[v]);
-    }
-    return {};
-  };
-  if (std::string e = paint(level.platform, platformTilemap, "platform"); !e.empty()) return e;
-  eng::Tilemap* lava = lavaTilemap.Get();
-  for (size_t i = 0; i < level.lava.size(); ++i) {
-    const level_text::LavaCell& cell = level.lava[i];
-    if (cell.index < 0) continue;
-    if (cell.index >= static_cast<int>(lavaTiles.size())) {
-      return "ground-lava cell " + std::to_string(i) + " names lava entry " + std::to_string(cell.index) +
-             ", beyond the palette";
-    }
-    if (!lava) continue;
-    const int x = static_cast<int>(i) / level_text::kRows + 1, y = static_cast<int>(i) % level_text::kRows + 1;
-    lava->SetTile(Cell(x, y), lavaTiles[cell.index]);
-    const int degrees = level_text::LavaRotationDegrees(cell.qz10, cell.qw10);
-    if (degrees != 0) auto_tiling::SetLavaRotation(*lava, x, y, degrees);
-  }
-
-  eng::Engine& engine = eng::Engine::Current();
-  static const eng::Name kDisableColliders("DisableColliders");
-  // Slot stores: records go into slots 0, 1, 2 ... whatever those held.
-  auto slotObject = [&](std::vector<eng::ObjectRef>& slots, size_t j, const eng::ObjectRef& prefab, eng::Vector3 at,
-                        const char* what) -> std::string {
-    if (j >= slots.size()) return std::string("more ") + what + " than the editor's " + std::to_string(slots.size()) + " slots";
-    eng::SceneObject* source = prefab.Get();
-    if (!source) return std::string("no template for ") + what;
-    eng::SceneObject* o = engine.Instantiate(source, at);
-    o->GetTransform().SetLocalPosition(at);
-    slots[j] = o;
-    return {};
-  };
-  if (!level.lavaFlows.records.empty()) return "lava spouts are not placed by this editor yet";
-  if (!level.glommers.records.empty()) return "Glommers are not placed by this editor yet";
-  for (size_t j = 0; j < level.qtcs.records.size(); ++j) {
-    const auto& r = level.qtcs.records[j];
-    if (std::string e = slotObject(qtcGroup, j, qtcPrefab, {r.x, r.y, 0}, "food cans"); !e.empty()) return e;
-    qtcGroup[j].Get()->SendMessage(kDisableColliders, {}, eng::SendOptions::RequireReceiver);
-  }
-  if (!level.qtcs.complete) return {};
-  if (std::string e = paint(level.cover, coverTilemap, "cover"); !e.empty()) return e;
-  for (size_t j = 0; j < level.portals.records.size(); ++j) {
-    const auto& r = level.portals.records[j];
-    if (std::string e = slotObject(portals, j, portalPrefab, {r.x, r.y, 0}, "portals"); !e.empty()) return e;
-    portals[j].Get()->SetActive(false);
-  }
-  if (!level.portals.complete) return {};
-
-  auto child = [&](const eng::ObjectRef& prefab, const eng::ObjectRef& group, eng::Vector3 at) -> eng::SceneObject* {
-    eng::SceneObject* source = prefab.Get();
-    if (!source) return nullptr;
-    eng::SceneObject* o = engine.Instantiate(source, group.Get());
-    o->GetTransform().SetLocalPosition(at);
-    return o;
-  };
-  switch (currentEnvironment) {
-    case Environments::Underground:
-      break;
-    case Environments::Canyon:
-      if (!level.sandworms.records.empty() || !level.tunnels.records.empty()) {
-        return "sand worms and tunnels are not placed by this editor yet";
-      }
-      break;
-    case Environments::Jungle:
-      if (!level.apes.records.empty()) return "apes are not placed by this editor yet";
-      for (const auto& r : level.plantTraps.records) {
-        if (!child(plantTrapPrefab, plantTrapGroup, r.position)) return "no template for plant traps";
-      }
-      for (const auto& r : level.vines.records) {
-        const eng::ObjectRef* prefabs[] = {&vine1Prefab, &vine2Prefab, &vine3Prefab, &vine4Prefab};
-        const int which = r.shortName.back() - '1';  // the reader took only vine_1 .. vine_4
-        eng::SceneObject* o = child(*prefabs[which], vinesGroup, r.position);
-        if (!o) return "no template for " + r.shortName;
-        o->GetTransform().SetLocalEulerAngles({0, 0, r.rotation});
-      }
-      if (!level.vines.complete) return {};
-      if (!level.edges.records.empty()) return "path nodes are not placed by this editor yet";
-      break;
-    case Environments::Spaceship:
-      if (!level.cats.records.empty() || !level.electricity.records.empty()) {
-        return "cats and barriers are not placed by this editor yet";
-      }
-      for (const auto* section : {&level.switches, &level.computers}) {
-        const bool switches = section == &level.switches;
-        for (const auto& r : section->records) {
-          eng::SceneObject* o = switches ? child(switchPrefab, switchGroup, r.position)
-                                         : child(computerPrefab, computerGroup, r.position);
-          if (!o) return switches ? "no template for switches" : "no template for computers";
-          o->BroadcastMessage(kDisableColliders, {}, eng::SendOptions::DontRequireReceiver);
-        }
-        if (!section->complete) return {};
-      }
-      if (!level.transporters.records.empty()) return "transporter pads are not placed by this editor yet";
-      break;
-  }
-  return {};
-}
-
 // ---- save slots and menus -------------------------------------------------------------
 
 void LevelEditor::ShowLoadLevelMenu() {
+  if (currentEditMode != EditModes::Main) return;
   RefreshLoadAndSaveMenus();
   previousMode = currentEditMode;
   currentEditMode = EditModes::LoadLevel;
@@ -829,6 +865,7 @@ void LevelEditor::HideLoadLevelMenu() {
 }
 
 void LevelEditor::ShowSaveLevelMenu() {
+  if (currentEditMode != EditModes::Main) return;
   RefreshLoadAndSaveMenus();
   previousMode = currentEditMode;
   currentEditMode = EditModes::SaveLevel;
@@ -847,30 +884,39 @@ std::optional<int> LabelSlot(const std::string& label) {
   if (!n || *n < 0 || *n >= LevelEditor::kSlotCount) return std::nullopt;
   return n;
 }
-std::string AfterFirstBlank(const std::string& label) {
-  const size_t blank = label.find(' ');
-  return blank == std::string::npos ? std::string() : label.substr(blank + 1);
-}
+std::string SlotText(int slot) { return Store().GetString(kSlotKey + std::to_string(slot), ""); }
 }  // namespace
 
 void LevelEditor::LoadLevelRequest(std::string newLevel) {
-  if (AfterFirstBlank(newLevel) == "[EMPTY]") {
-    eng::Log::Info("Request to load [EMPTY] so skip");
-    HideLoadLevelMenu();
-    return;
-  }
   const std::optional<int> slot = LabelSlot(newLevel);
   if (!slot) {
     eng::Log::Warning("Level editor: the row \"" + newLevel + "\" names no save slot");
     HideLoadLevelMenu();
     return;
   }
+  // Whether a slot is free is the stored text's business, not the label's: a level may be
+  // named "[EMPTY]".
+  const std::string text = SlotText(*slot);
+  if (text.empty()) {
+    eng::Log::Info("Request to load [EMPTY] so skip");
+    HideLoadLevelMenu();
+    return;
+  }
+  if (const std::string error = CheckLevelText(text); !error.empty()) {
+    eng::Log::Warning("Level editor: slot " + std::to_string(*slot) + " does not hold a level: " + error);
+    ShowDataMessage("THAT SLOT DOES NOT HOLD A LEVEL", kFailedMessageSeconds);
+    HideLoadLevelMenu();
+    return;
+  }
   currentEditMode = EditModes::Main;
   ClearData(true);
-  Store().SetInt(kCurrentlyEditedLevel, *slot);
-  Store().SetString(kEditorLevelData, Store().GetString(kSlotKey + std::to_string(*slot), ""));
-  currentEditMode = EditModes::Main;
+  Store().SetString(kEditorLevelData, text);
   ImportData();
+  // A text of another environment clears the stored copy and the slot on its way in; the
+  // level on screen is still this slot's.
+  Store().SetInt(kCurrentlyEditedLevel, *slot);
+  Store().SetString(kEditorLevelData, text);
+  currentEditMode = EditModes::Main;
   SetActive(loadLevelMenu, false);
 }
 
@@ -879,33 +925,31 @@ void LevelEditor::SaveDataRequest(int selectedSaveSlot) {
     eng::Log::Warning("Level editor: there is no save slot " + std::to_string(selectedSaveSlot));
     return;
   }
-  Store().SetInt(kCurrentlyEditedLevel, selectedSaveSlot);
-  const std::string name = selectedSaveSlot < static_cast<int>(saveLevelItemText.size()) && saveLevelItemText[selectedSaveSlot].Get()
-                               ? AfterFirstBlank(saveLevelItemText[selectedSaveSlot].Get()->text)
-                               : AfterFirstBlank(SlotLabel(selectedSaveSlot, Store().GetString(kSlotKey + std::to_string(selectedSaveSlot), "")));
+  // The slot becomes the edited one only when the name is submitted: a cancel changes nothing.
+  pendingSaveSlot_ = selectedSaveSlot;
+  const std::string stored = SlotText(selectedSaveSlot);
   SetActive(saveLevelMenu, false);
   SetActive(nameSaveFileMenu, true);
   if (eng::HudTextInput* input = nameSaveFileText.Get()) {
     input->SetSelected(true);
-    if (name != "[EMPTY]") input->SetValue(name);
+    if (!stored.empty()) input->SetValue(stored.substr(0, stored.find(',')));
   }
   SetText(currentLevelName, "Level: " + Store().GetString(kCurrentlyEditedLevelName, "[EMPTY]"));
 }
 
 void LevelEditor::SubmitSaveDataRequest(std::string fileName) {
-  // A "," would end the name token of the level text: the name is kept without them.
-  std::string name;
-  for (char c : fileName) {
-    if (c != ',') name.push_back(c);
-  }
+  const int slot = pendingSaveSlot_;
+  std::string name = CleanLevelName(fileName);
   if (name.empty()) name = "No Name";
   Store().SetString(kCurrentlyEditedLevelName, name);
   SetText(currentLevelName, "Level: " + name);
   HideNameSaveLevelMenu();
+  if (slot != kNoRecord) Store().SetInt(kCurrentlyEditedLevel, slot);
   ExportData(true, Store().GetInt(kCurrentlyEditedLevel, kNoRecord), false);
 }
 
 void LevelEditor::HideNameSaveLevelMenu() {
+  pendingSaveSlot_ = kNoRecord;
   SetActive(nameSaveFileMenu, false);
   currentEditMode = previousMode;
 }
@@ -915,9 +959,10 @@ void LevelEditor::SaveLevelRequest() {
   if (slot != kNoRecord) ExportData(true, slot, false);
 }
 
-void LevelEditor::MyExportData() { ExportData(true, Store().GetInt(kCurrentlyEditedLevel, 0), false); }
+void LevelEditor::MyExportData() { ExportData(true, Store().GetInt(kCurrentlyEditedLevel, kNoRecord), false); }
 
 void LevelEditor::ShowImportDataMenu() {
+  if (currentEditMode != EditModes::Main) return;
   SetActive(importDataMenu, true);
   if (eng::HudTextInput* input = importDataText.Get()) {
     input->SetValue("");
@@ -928,26 +973,40 @@ void LevelEditor::ShowImportDataMenu() {
 void LevelEditor::HideImportDataMenu() { SetActive(importDataMenu, false); }
 
 void LevelEditor::StartImportData(std::string theData) {
-  if (RefusedAsTooLong(theData)) return;
+  if (currentEditMode != EditModes::Main) return;
+  if (!ReplaceLevel(theData)) return;  // the menu stays open for another try
   Store().SetString(kEditorLevelData, theData);
-  ImportDataNow(std::move(theData));
   HideImportDataMenu();
 }
 
 void LevelEditor::GetPastedText(std::string newText) {
-  if (RefusedAsTooLong(newText)) return;
-  Store().SetString(kEditorLevelData, newText);
-  ImportDataNow(std::move(newText));
+  if (currentEditMode != EditModes::Main) return;
+  if (ReplaceLevel(newText)) Store().SetString(kEditorLevelData, newText);
 }
 
 void LevelEditor::ImportClipboardData() {
   if (currentEditMode != EditModes::Main) return;
-  ImportDataNow(eng::SystemServices::Current().ClipboardText());
+  ReplaceLevel(eng::SystemServices::Current().ClipboardText());
+}
+
+void LevelEditor::ToggleSound() {
+  if (Store().GetString(kEditorSound, "on") == "on") {
+    if (eng::Camera* c = cameraWithSound.Get()) c->SetEnabled(true);
+    if (eng::Camera* c = cameraWithOutSound.Get()) c->SetEnabled(false);
+    SetText(soundButtontext, "Sound Off");
+    if (eng::AudioListener* l = myListener.Get()) l->SetEnabled(false);
+    Store().SetString(kEditorSound, "off");
+  } else {
+    if (eng::AudioListener* l = myListener.Get()) l->SetEnabled(true);
+    SetText(soundButtontext, "Sound On");
+    Store().SetString(kEditorSound, "on");
+  }
 }
 
 // ---- level mail ---------------------------------------------------------------------------
 
 void LevelEditor::ShowExportLevelMenu() {
+  if (currentEditMode != EditModes::Main) return;
   if (Store().GetInt(kCurrentlyEditedLevel, kNoRecord) == kNoRecord) {
     static const eng::Name kHideEmailErrorMessage("HideEmailErrorMessage");
     SetActive(emailErrorMessage, true);
@@ -965,7 +1024,9 @@ void LevelEditor::ShowExportLevelMenu() {
 }
 
 void LevelEditor::ExportLevelRequest() {
-  const std::string email = exportLevelEmail.Get() ? exportLevelEmail.Get()->value : std::string();
+  const eng::HudTextInput* emailInput = exportLevelEmail.Get();
+  const eng::HudTextInput* notesInput = exportLevelNotes.Get();
+  const std::string email = emailInput ? emailInput->value : std::string();
   if (email.empty()) {
     eng::Log::Info("No email yet!");
     return;
@@ -976,10 +1037,15 @@ void LevelEditor::ExportLevelRequest() {
     ExportFailed("the address is not a mail address");
     return;
   }
+  const int slot = Store().GetInt(kCurrentlyEditedLevel, kNoRecord);
+  if (slot == kNoRecord) {
+    eng::Log::Warning("Level editor: no save slot is being edited, so there is nothing to mail");
+    return;
+  }
   SetActive(exportLevelMenu, false);
   Store().SetString(kUserEmail, email);
-  Store().SetString(kUserNotes, Emailer::CappedNotes(exportLevelNotes.Get() ? exportLevelNotes.Get()->value : std::string()));
-  ExportData(false, Store().GetInt(kCurrentlyEditedLevel, 0), true);
+  Store().SetString(kUserNotes, Emailer::CappedNotes(notesInput ? notesInput->value : std::string()));
+  ExportData(false, slot, true);
 }
 
 void LevelEditor::HideEmailErrorMessage() { SetActive(emailErrorMessage, false); }

@@ -12,6 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/hud/hud_text_input.h"
 #include "platform/hud/hud_widget.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/tilemap.h"
 
 namespace fk {
@@ -22,6 +24,10 @@ class Ape;
 class WakeUpApe;
 class PlantTrap;
 class ElectricityController;
+class LavaFlow;
+class SandWorm;
+class SpaceCat;
+class WakeUpCat;
 
 class LevelEditor : public eng::Component {
   FK_COMPONENT(LevelEditor)
@@ -39,6 +45,12 @@ class LevelEditor : public eng::Component {
   static constexpr int kSlotCount = 150;
   static constexpr int kTestRecord = -100;
   static constexpr int kNoRecord = -1;
+  // The most objects of one kind that a group without a store limit takes: path-node ids index
+  // 30 link flags, and no group of a one-screen level needs more.
+  static constexpr int kGroupLimit = 30;
+  // A level name as stored and shown: at most this many characters, no "," and no control
+  // characters.
+  static constexpr size_t kMaxNameLength = 40;
 
   // Scene values.
   bool bossLevels = false;
@@ -81,9 +93,29 @@ class LevelEditor : public eng::Component {
   eng::ObjectRef lavaFlowPanel, glommerPanel, sandwormPanel, tunnelPanel, apePanel, plantTrapPanel, vinePanel;
   eng::ObjectRef platformEdgePanel, spaceCatPanel, electricityPanel, switchPanel, computerPanel, transporterPanel;
   eng::Ref<WakeUpApe> wakeUpApeScript;
+  eng::Ref<WakeUpCat> wakeUpCatScript;
+
+  // Panel labels and the barrier panel's link inputs (three per row: x, y, z).
+  eng::Ref<eng::HudLabel> flowLengthText, flowDurationText, timeBetweenFlows, initialDelay;
+  eng::Ref<eng::HudLabel> glommerWalkSpeedText, glommerInitialDirectionText;
+  eng::Ref<eng::HudLabel> sandwormWalkSpeedText, sandwormInitialDirectionText, apeDirectionText, spaceCatInitialDirectionText;
+  std::vector<eng::Ref<eng::HudLabel>> electTranspSprites01, electTranspSprites02, electTranspSprites03;
+  std::vector<eng::Ref<eng::HudTextInput>> electTranspInputs;
+  // The path-node panels' edge-type buttons (left end, middle, right end) and their labels.
+  std::vector<eng::Ref<eng::HudSprite>> platformEdge, transporterEdgeSprite;
+  std::vector<eng::Ref<eng::HudLabel>> platformEdgeText, transporterText;
+
+  // Test-play sound switch.
+  eng::ObjectRef soundButton;
+  eng::Ref<eng::HudLabel> soundButtontext;
+  eng::Ref<eng::Camera> cameraWithSound, cameraWithOutSound;
+  eng::Ref<eng::AudioListener> myListener;
 
   // Set by the code.
   std::vector<eng::Ref<fk::Glommer>> glommerScript;
+  std::vector<eng::Ref<LavaFlow>> lavaFlowScript;
+  std::vector<eng::Ref<SandWorm>> sandwormScript;
+  eng::Ref<SpaceCat> currentSpaceCatScript;
   int selectedLavaFlow = 0, selectedGlommer = 0, selectedSandworm = 0;
   eng::ObjectRef selectedTunnel, currentApe, currentPlantTrap, currentVine, currentPlatformEdge, currentSpaceCat;
   eng::ObjectRef currentElectricity, currentSwitch, currentComputer, currentTransporter;
@@ -92,6 +124,7 @@ class LevelEditor : public eng::Component {
   eng::Ref<ElectricityController> currentElectricityScript;
   std::vector<eng::Ref<ElectricityController>> electricityScripts;
   bool selectingTunnelMate = false, selectingPlatformEdgeMate = false, selectingTransporterMate = false;
+  std::string platformEdgeToMate, transporterToMate;  // "above", "below", "left" or "right"
   bool mouseDown = false;
   Environments currentEnvironment = Environments::Underground;
   EditModes currentEditMode = EditModes::Main;
@@ -136,10 +169,144 @@ class LevelEditor : public eng::Component {
   void SelectComputer(eng::Vector2 newTilePos);
   void SelectTransporter(eng::Vector2 newTilePos);
 
+  // Mate selection: a panel's choose button starts it, the next press with the tool ends it.
+  void ChoosePlatformEdgeConnectionAbove();
+  void ChoosePlatformEdgeConnectionBelow();
+  void ChoosePlatformEdgeConnectionLeft();
+  void ChoosePlatformEdgeConnectionRight();
+  void ChooseTransporterConnectionAbove();
+  void ChooseTransporterConnectionBelow();
+  void ChooseTransporterConnectionLeft();
+  void ChooseTransporterConnectionRight();
+  void StartConnectTunnelRequest();
+  void ConnectPlatformEdgeToMate(eng::ObjectRef thePlatformEdge);
+  void ConnectTransporterToMate(eng::ObjectRef theTransporter);
+  void ConnectTunnelToMate(eng::ObjectRef tunnelMate);
+
   // Opening the edit panels.
   void ShowLavaFlowEditPanel();
   void ShowGlommerEditPanel();
   void UpdateGlommerCollider();
+  // Edit panels' buttons: each acts on its panel's selected object while that still exists.
+  void MoveLavaFlowUp();
+  void MoveLavaFlowDown();
+  void MoveLavaFlowLeft();
+  void MoveLavaFlowRight();
+  void IncreaseInitialDelay();
+  void DecreaseInitialDelay();
+  void IncreaseLavaFlowLength();
+  void DecreaseLavaFlowLength();
+  void IncreaseLavaFlowDuration();
+  void DecreaseLavaFlowDuration();
+  void IncreaseTimeBetweenFlows();
+  void DecreaseTimeBetweenFlows();
+  void RotateLavaFlow();
+  void MoveGlommerUp();
+  void MoveGlommerDown();
+  void MoveGlommerLeft();
+  void MoveGlommerRight();
+  void SlideGlommerRightRangeRight();
+  void SlideGlommerRightRangeLeft();
+  void SlideGlommerLeftRangeRight();
+  void SlideGlommerLeftRangeLeft();
+  void NudgeGlommerLeft();
+  void NudgeGlommerRight();
+  void GlommerFaceLeft();
+  void GlommerFaceRight();
+  void DecreaseGlommerWalkSpeed();
+  void IncreaseGlommerWalkSpeed();
+  void MoveSandwormUp();
+  void MoveSandwormDown();
+  void MoveSandwormLeft();
+  void MoveSandwormRight();
+  void SlideSandwormRightRangeRight();
+  void SlideSandwormRightRangeLeft();
+  void SlideSandwormLeftRangeRight();
+  void SlideSandwormLeftRangeLeft();
+  void DecreaseSandwormWalkSpeed();
+  void IncreaseSandwormWalkSpeed();
+  void MoveApeUp();
+  void MoveApeDown();
+  void MoveApeLeft();
+  void MoveApeRight();
+  void ApeDirectionRight();
+  void ApeDirectionLeft();
+  void MovePlantTrapUp();
+  void MovePlantTrapDown();
+  void MovePlantTrapLeft();
+  void MovePlantTrapRight();
+  void MoveVineUp();
+  void MoveVineDown();
+  void MoveVineleft();
+  void MoveVineRight();
+  void GrowVine();
+  void ShrinkVine();
+  void RotateVineClockwise();
+  void MoveSpaceCatUp();
+  void MoveSpaceCatDown();
+  void MoveSpaceCatLeft();
+  void MoveSpaceCatRight();
+  void SpaceCatFaceLeft();
+  void SpaceCatFaceRight();
+  void MoveElectricityUp();
+  void MoveElectricityDown();
+  void MoveElectricityLeft();
+  void MoveElectricityRight();
+  void UpdateElectricityStartState();
+  void GrowElectricity();
+  void ShrinkElectricity();
+  void RotateElectricity();
+  void MoveSwitchUp();
+  void MoveSwitchDown();
+  void MoveSwitchLeft();
+  void MoveSwitchRight();
+  void ChooseSwitchConnections();
+  void MoveComputerUp();
+  void MoveComputerDown();
+  void MoveComputerLeft();
+  void MoveComputerRight();
+  void ChooseComputerConnections();
+  void SetToLeftPlatformEdge();
+  void SetToCenterPlatformEdge();
+  void SetToRightPlatformEdge();
+  void SetToLeftTransporter();
+  void SetToCenterTransporter();
+  void SetToRightTransporter();
+  void MovePlatformEdgeUp();
+  void MovePlatformEdgeDown();
+  void MovePlatformEdgeLeft();
+  void MovePlatformEdgeRight();
+  void MoveTransporterUp();
+  void MoveTransporterDown();
+  void MoveTransporterLeft();
+  void MoveTransporterRight();
+  void SlideTunnelRightRangeRight();
+  void SlideTunnelRightRangeLeft();
+  void SlideTunnelLeftRangeRight();
+  void SlideTunnelLeftRangeLeft();
+  void MoveTunnelUp();
+  void MoveTunnelDown();
+  void MoveTunnelLeft();
+  void MoveTunnelRight();
+  // One link row of the barrier panel: row from 1, each text empty (0) or a whole number. The
+  // link is written whole or not at all; false when a text is refused.
+  bool UpdateElectricityLink(std::string newX, std::string newY, std::string newZ, std::string newLine);
+  // The barrier panel's row buttons: the three texts of row `row` from electTranspInputs.
+  void UpdateElectricityLinkRow(int row);
+  // Closing the edit panels: back to mode Main.
+  void HideLavaFlowEditPanel();
+  void HideGlommerEditPanel();
+  void HideSandwormEditPanel();
+  void HideTunnelEditPanel();
+  void HideApeEditPanel();
+  void HidePlantTrapEditPanel();
+  void HideVineEditPanel();
+  void HidePlatformEdgeEditPanel();
+  void HideSpaceCatEditPanel();
+  void HideElectricityPanel();
+  void HideSwitchesPanel();
+  void HideComputerPanel();
+  void HideTransporterEditPanel();
   void ShowSandwormEditPanel();
   void ShowTunnelEditPanel();
   void ShowApeEditPanel();
@@ -179,6 +346,11 @@ class LevelEditor : public eng::Component {
   void StartImportData(std::string theData);
   void GetPastedText(std::string newText);
   void ImportClipboardData();
+  void ToggleSound();
+  // A name as the level text and the labels can hold it (see kMaxNameLength).
+  static std::string CleanLevelName(std::string_view name);
+  // Empty when the text reads whole as a level this editor can build; else what is wrong.
+  std::string CheckLevelText(std::string_view text) const;
 
   // Level mail.
   void ShowExportLevelMenu();
@@ -197,13 +369,33 @@ class LevelEditor : public eng::Component {
   // Applies what a read got, in text order; an error text when a value cannot be used.
   std::string Apply(const level_text::LevelData& level);
   void ShowDataMessage(const std::string& text, float seconds);
+  // A pasted or loaded text: checked whole before anything changes, then built on a cleared
+  // level. False (and a notice) when it is not a level.
+  bool ReplaceLevel(const std::string& text);
+  // The slot chosen in the save list while its name is being typed; -1 when none.
+  int pendingSaveSlot_ = kNoRecord;
   static bool Shift();
   enum class NodeKind { PlatformEdge, Transporter };
   void SelectSlot(std::vector<eng::ObjectRef>& slots, int& selected, const eng::ObjectRef& panel, eng::Vector3 at,
                   TileTypes kind);
   void SelectGroupMember(TileTypes kind, eng::Vector2 newTilePos);
   void SelectPathNode(NodeKind kind, eng::Vector2 newTilePos);
+  void ChooseConnection(NodeKind kind, const char* link);
+  void ConnectToMate(NodeKind kind, const eng::ObjectRef& mate);
   static bool Control();
+  void HidePanel(const eng::ObjectRef& panel);
+  // The selected object of a slot panel, only while its slot still holds the object the panel
+  // was opened on (a delete, a clear or a rebuild ends the selection).
+  LavaFlow* SelectedLavaFlow();
+  fk::Glommer* SelectedGlommer();
+  SandWorm* SelectedSandworm();
+  eng::ObjectRef panelLavaFlow_, panelGlommer_, panelSandworm_;
+  void MoveBy(const eng::ObjectRef& object, eng::Vector3 by);
+  void SlideGlommerMarker(bool right, float dx);
+  void SlideSandwormMarker(bool right, float dx);
+  void ReplaceVine(int step);
+  void SetEdgeType(NodeKind kind, int edgeType);
+  void MoveTunnelBy(eng::Vector3 by);
 };
 
 }  // namespace fk

@@ -187,8 +187,8 @@ void ReadBody(TokenReader& r, Environments current, LevelData& level) {
     LavaCell cell;
     cell.index = r.Int("a ground-lava cell");
     if (cell.index >= 0) {
-      cell.qz10 = r.Int("a ground-lava rotation");
-      cell.qw10 = r.Int("a ground-lava rotation");
+      cell.qz10 = r.Float("a ground-lava rotation");
+      cell.qw10 = r.Float("a ground-lava rotation");
     } else {
       cell.index = -1;
     }
@@ -309,7 +309,7 @@ LavaCell LavaRotationPair(int degrees) {
   }
 }
 
-int LavaRotationDegrees(int qz10, int qw10) {
+int LavaRotationDegrees(float qz10, float qw10) {
   if (qz10 == 10 && qw10 == 0) return 180;
   if (qz10 == 7 && qw10 == 7) return 90;
   if (qz10 == -7 && qw10 == 7) return 270;
@@ -426,8 +426,8 @@ std::string Write(const LevelData& level) {
       w.Int(-1);
     } else {
       w.Int(cell.index);
-      w.Int(cell.qz10);
-      w.Int(cell.qw10);
+      w.Whole(cell.qz10);
+      w.Whole(cell.qw10);
     }
   }
   WriteSection(w, "LAVA_FLOW", level.lavaFlows, [&](const LavaFlowRecord& f) {

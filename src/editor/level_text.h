@@ -39,17 +39,18 @@ inline constexpr size_t kMaxTextLength = 256 * 1024;
 constexpr int CellIndex(int x, int y) { return kRows * (x - 1) + (y - 1); }
 
 // A ground-lava cell: -1 (no tile) or a palette index with the rotation as int(10 * qz) and
-// int(10 * qw) of the cell's rotation quaternion.
+// int(10 * qw) of the cell's rotation quaternion. The pair is written as whole numbers and read
+// as numbers of any form ("7.0" is 7).
 struct LavaCell {
   int index = -1;
-  int qz10 = 0;
-  int qw10 = 10;
+  float qz10 = 0;
+  float qw10 = 10;
   bool operator==(const LavaCell&) const = default;
 };
 // The pair for a rotation about z of 0, 90, 180 or 270 degrees, and back (exactly those three
 // pairs name a rotation; anything else reads as none).
 LavaCell LavaRotationPair(int degrees);
-int LavaRotationDegrees(int qz10, int qw10);
+int LavaRotationDegrees(float qz10, float qw10);
 
 struct LavaFlowRecord {
   float x = 0, y = 0;  // whole numbers

@@ -7,9 +7,11 @@
 #include "enemies/ape.h"
 #include "enemies/ape_edge_detector.h"
 #include "enemies/glommer.h"
+#include "enemies/sand_worm.h"
 #include "enemies/transporter.h"
 #include "enemies/tunnel_controller.h"
 #include "level_objects/electricity_controller.h"
+#include "level_objects/lava_flow.h"
 #include "level_objects/plant_trap.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
@@ -64,6 +66,12 @@ eng::SceneObject* Make(const eng::ObjectRef& prefab, eng::Vector3 at, const eng:
   return o;
 }
 
+// A group without a store limit still stops at the editor's group limit.
+bool Full(const eng::ObjectRef& group) {
+  const eng::SceneObject* g = group.Get();
+  return !g || g->ChildCount() >= LevelEditor::kGroupLimit;
+}
+
 template <typename T>
 T* OnOrBelow(eng::SceneObject& o) {
   if (T* c = o.GetComponent<T>()) return c;
@@ -108,6 +116,13 @@ void LevelEditor::SelectSlot(std::vector<eng::ObjectRef>& slots, int& selected, 
   }
   if (!o) return;
   slots[k] = o;
+  if (kind == TileTypes::LavaFlow) {
+    if (lavaFlowScript.size() < slots.size()) lavaFlowScript.resize(slots.size());
+    lavaFlowScript[k] = OnOrBelow<LavaFlow>(*o);
+  } else if (kind == TileTypes::SandWorm) {
+    if (sandwormScript.size() < slots.size()) sandwormScript.resize(slots.size());
+    sandwormScript[k] = OnOrBelow<SandWorm>(*o);
+  }
   if (kind == TileTypes::Glommer) {
     if (glommerScript.size() < slots.size()) glommerScript.resize(slots.size());
     fk::Glommer* g = o->GetComponent<fk::Glommer>();
@@ -185,8 +200,13 @@ void LevelEditor::AddPortal(eng::Vector2 p) {
 void LevelEditor::SelectTunnel(eng::Vector2 p) {
   const eng::Vector3 at(X(p), Y(p) + 2, 0);
   if (selectingTunnelMate) {
-    // Pairing ends is done from the tunnel panel; without it a mate click only ends the selection.
     selectingTunnelMate = false;
+    for (eng::SceneObject* o : ChildrenOf(tunnelGroup)) {
+      if (Boxed(o->GetTransform().Position(), at, 2, 0, 4)) {
+        ConnectTunnelToMate(o);
+        break;
+      }
+    }
     return;
   }
   if (Active(tunnelPanel)) return;
@@ -206,7 +226,7 @@ void LevelEditor::SelectTunnel(eng::Vector2 p) {
       ShowTunnelEditPanel();
     }
   }
-  if (matched || shift) return;
+  if (matched || shift || Full(tunnelGroup)) return;
   eng::SceneObject* o = Make(tunnelPrefab, {X(p), Y(p) + 1, 0}, tunnelGroup, "tunnel ends");
   if (!o) return;
   o->BroadcastMessage(kPrepTunnelForEditor, tunnelGroup.Get()->ChildCount(), eng::SendOptions::DontRequireReceiver);
@@ -289,7 +309,7 @@ void LevelEditor::SelectGroupMember(TileTypes kind, eng::Vector2 p) {
     return;
   }
   if (!found) {
-    if (shift) return;
+    if (shift || Full(*tool.group)) return;
     found = Make(*tool.prefab, {X(p), Y(p) + tool.newDy, 0}, *tool.group, tool.what);
     if (!found) return;
     *tool.current = found;
@@ -333,8 +353,13 @@ void LevelEditor::SelectPathNode(NodeKind kind, eng::Vector2 p) {
   if (Active(panel) || !group.Get()) return;
   const eng::Vector3 at(X(p), Y(p) - 1, 0);
   if (selecting) {
-    // Linking is done from the node panel; without it a mate click only ends the selection.
     selecting = false;
+    for (eng::SceneObject* o : ChildrenOf(group)) {
+      if (Boxed(o->GetTransform().Position(), at, 2, 0, 4)) {
+        ConnectToMate(kind, o);
+        break;
+      }
+    }
     return;
   }
   current = eng::ObjectRef();
@@ -348,7 +373,7 @@ void LevelEditor::SelectPathNode(NodeKind kind, eng::Vector2 p) {
   }
   const bool shift = Shift();
   if (!found) {
-    if (shift) return;
+    if (shift || Full(group)) return;
     found = Make(edges ? platformEdgePrefab : transporterPrefab, at, group, edges ? "edge markers" : "transporter pads");
     if (!found) return;
     current = found;
@@ -367,20 +392,73 @@ void LevelEditor::SelectPathNode(NodeKind kind, eng::Vector2 p) {
   else ShowTransporterEditPanel();
 }
 
+// ---- mate selection ----------------------------------------------------------------------
+
+void LevelEditor::ChooseConnection(NodeKind kind, const char* link) {
+  static const eng::Name kStart[] = {eng::Name("StartAboveSelect"), eng::Name("StartBelowSelect"),
+                                     eng::Name("StartLeftSelect"), eng::Name("StartRightSelect")};
+  static const char* const kLinks[] = {"above", "below", "left", "right"};
+  const bool edges = kind == NodeKind::PlatformEdge;
+  eng::SceneObject* node = (edges ? currentPlatformEdge : currentTransporter).Get();
+  if (!node) return;  // the node was deleted or the level rebuilt
+  (edges ? selectingPlatformEdgeMate : selectingTransporterMate) = true;
+  currentEditMode = EditModes::Main;
+  (edges ? platformEdgeToMate : transporterToMate) = link;
+  if (eng::SceneObject* panel = (edges ? platformEdgePanel : transporterPanel).Get()) panel->SetActive(false);
+  for (int i = 0; i < 4; ++i) {
+    if (std::string_view(kLinks[i]) == link) node->SendMessage(kStart[i], {}, eng::SendOptions::DontRequireReceiver);
+  }
+}
+
+void LevelEditor::ChoosePlatformEdgeConnectionAbove() { ChooseConnection(NodeKind::PlatformEdge, "above"); }
+void LevelEditor::ChoosePlatformEdgeConnectionBelow() { ChooseConnection(NodeKind::PlatformEdge, "below"); }
+void LevelEditor::ChoosePlatformEdgeConnectionLeft() { ChooseConnection(NodeKind::PlatformEdge, "left"); }
+void LevelEditor::ChoosePlatformEdgeConnectionRight() { ChooseConnection(NodeKind::PlatformEdge, "right"); }
+void LevelEditor::ChooseTransporterConnectionAbove() { ChooseConnection(NodeKind::Transporter, "above"); }
+void LevelEditor::ChooseTransporterConnectionBelow() { ChooseConnection(NodeKind::Transporter, "below"); }
+void LevelEditor::ChooseTransporterConnectionLeft() { ChooseConnection(NodeKind::Transporter, "left"); }
+void LevelEditor::ChooseTransporterConnectionRight() { ChooseConnection(NodeKind::Transporter, "right"); }
+
+void LevelEditor::ConnectToMate(NodeKind kind, const eng::ObjectRef& mate) {
+  static const eng::Name kSetMate[] = {eng::Name("SetMateAbove"), eng::Name("SetMateBelow"), eng::Name("SetMateLeft"),
+                                       eng::Name("SetMateRight")};
+  static const char* const kLinks[] = {"above", "below", "left", "right"};
+  const bool edges = kind == NodeKind::PlatformEdge;
+  eng::SceneObject* node = (edges ? currentPlatformEdge : currentTransporter).Get();
+  if (!node || !mate.Get()) return;
+  const std::string& link = edges ? platformEdgeToMate : transporterToMate;
+  for (int i = 0; i < 4; ++i) {
+    if (link == kLinks[i]) node->SendMessage(kSetMate[i], mate, eng::SendOptions::DontRequireReceiver);
+  }
+}
+
+void LevelEditor::ConnectPlatformEdgeToMate(eng::ObjectRef thePlatformEdge) {
+  ConnectToMate(NodeKind::PlatformEdge, thePlatformEdge);
+}
+void LevelEditor::ConnectTransporterToMate(eng::ObjectRef theTransporter) {
+  ConnectToMate(NodeKind::Transporter, theTransporter);
+}
+
+void LevelEditor::StartConnectTunnelRequest() {
+  static const eng::Name kStartMateSelect("StartMateSelect");
+  eng::SceneObject* end = selectedTunnel.Get();
+  if (!end) return;
+  selectingTunnelMate = true;
+  if (eng::SceneObject* panel = tunnelPanel.Get()) panel->SetActive(false);
+  currentEditMode = EditModes::Main;
+  end->BroadcastMessage(kStartMateSelect, {}, eng::SendOptions::DontRequireReceiver);
+}
+
+void LevelEditor::ConnectTunnelToMate(eng::ObjectRef tunnelMate) {
+  static const eng::Name kSetMate("SetMate");
+  eng::SceneObject* end = selectedTunnel.Get();
+  if (!end || !tunnelMate.Get()) return;
+  eng::Log::Info("Connect to mate now");
+  end->BroadcastMessage(kSetMate, tunnelMate, eng::SendOptions::DontRequireReceiver);
+}
+
 // ---- opening the panels -----------------------------------------------------------------
 
-void LevelEditor::ShowLavaFlowEditPanel() {
-  Activate(lavaFlowPanel);
-  currentEditMode = EditModes::EditLavaFlow;
-}
-void LevelEditor::ShowGlommerEditPanel() {
-  Activate(glommerPanel);
-  currentEditMode = EditModes::EditGlommer;
-}
-void LevelEditor::ShowSandwormEditPanel() {
-  Activate(sandwormPanel);
-  currentEditMode = EditModes::EditSandworm;
-}
 void LevelEditor::ShowTunnelEditPanel() {
   Activate(tunnelPanel);
   currentEditMode = EditModes::EditTunnel;
@@ -391,12 +469,33 @@ void LevelEditor::ShowApeEditPanel() {
 }
 void LevelEditor::ShowPlantTrapEditPanel() { Activate(plantTrapPanel); }
 void LevelEditor::ShowVineEditPanel() { Activate(vinePanel); }
-void LevelEditor::ShowPlatformEdgeEditPanel() { Activate(platformEdgePanel); }
 void LevelEditor::ShowSpaceCatEditPanel() { Activate(spaceCatPanel); }
-void LevelEditor::ShowElectricityPanel() { Activate(electricityPanel); }
 void LevelEditor::ShowSwitchesPanel() { Activate(switchPanel); }
 void LevelEditor::ShowComputerPanel() { Activate(computerPanel); }
-void LevelEditor::ShowTransporterEditPanel() { Activate(transporterPanel); }
+
+void LevelEditor::HidePanel(const eng::ObjectRef& panel) {
+  if (eng::SceneObject* p = panel.Get()) p->SetActive(false);
+  currentEditMode = EditModes::Main;
+}
+void LevelEditor::HideLavaFlowEditPanel() {
+  HidePanel(lavaFlowPanel);
+  const auto k = static_cast<size_t>(selectedLavaFlow);
+  if (k < lavaFlowScript.size()) {
+    if (LavaFlow* flow = lavaFlowScript[k].Get()) flow->EditorEndFlow();
+  }
+}
+void LevelEditor::HideGlommerEditPanel() { HidePanel(glommerPanel); }
+void LevelEditor::HideSandwormEditPanel() { HidePanel(sandwormPanel); }
+void LevelEditor::HideTunnelEditPanel() { HidePanel(tunnelPanel); }
+void LevelEditor::HideApeEditPanel() { HidePanel(apePanel); }
+void LevelEditor::HidePlantTrapEditPanel() { HidePanel(plantTrapPanel); }
+void LevelEditor::HideVineEditPanel() { HidePanel(vinePanel); }
+void LevelEditor::HidePlatformEdgeEditPanel() { HidePanel(platformEdgePanel); }
+void LevelEditor::HideSpaceCatEditPanel() { HidePanel(spaceCatPanel); }
+void LevelEditor::HideElectricityPanel() { HidePanel(electricityPanel); }
+void LevelEditor::HideSwitchesPanel() { HidePanel(switchPanel); }
+void LevelEditor::HideComputerPanel() { HidePanel(computerPanel); }
+void LevelEditor::HideTransporterEditPanel() { HidePanel(transporterPanel); }
 
 void LevelEditor::UpdateGlommerCollider() {
   if (selectedGlommer < 0 || static_cast<size_t>(selectedGlommer) >= glommerScript.size()) return;

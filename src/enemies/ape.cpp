@@ -21,7 +21,6 @@ constexpr float kStuckSeatedAtLeast = 1;
 constexpr float kGetUpTime = 0.5f;
 constexpr float kCloseToMarker = 1.75f;
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 bool Same(eng::Vector3 a, eng::Vector3 b) { return eng::Vector3::Distance(a, b) < kSamePosition; }
 
 bool SamePath(const std::vector<eng::Waypoint>& a, const std::vector<eng::Waypoint>& b) {
@@ -111,12 +110,12 @@ void Ape::OnPhysicsStep() {
   if (inThornes) {
     if (!tipToeing) {
       tipToeing = true;
-      CrossFade("tiptoe", 0.1f);
+      eng::CrossFade(myAnim.Get(), "tiptoe", 0.1f);
     }
     step *= kTiptoeFactor;
   } else if (tipToeing) {
     animSpeed = baseAnimSpeed;
-    CrossFade("running", 0.1f);
+    eng::CrossFade(myAnim.Get(), "running", 0.1f);
     tipToeing = false;
     step = runSpeed * animSpeed * static_cast<float>(direction);
   }
@@ -200,7 +199,7 @@ eng::Collider* Ape::CurrentEdgeCollider() const {
 // ---- the edge decision ---------------------------------------------------------------------------
 
 void Ape::UpdateCurrentWP(eng::Collider* newWP) {
-  const float now = Now();
+  const float now = eng::Time::time();
   if (newWP != nullptr) {
     if (const int i = MarkerAt(newWP->Object().GetTransform().Position()); i != kNoEdge) {
       contactedEdge = i;
@@ -307,15 +306,15 @@ void Ape::StartRunning(bool playAnim, bool directionCheck) {
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(false);
   if (!playAnim) return;
   if (inThornes) {
-    CrossFade("tiptoe", 0.1f, 0);
+    eng::CrossFade(myAnim.Get(), "tiptoe", 0.1f, 0);
   } else {
     animSpeed = baseAnimSpeed;
-    CrossFade("running", 0.3f, 0);
+    eng::CrossFade(myAnim.Get(), "running", 0.3f, 0);
   }
 }
 
 void Ape::TurnAround() {
-  const float now = Now();
+  const float now = eng::Time::time();
   if (now <= lastTurnAround + kTurnAroundPause) return;
   const Transporter* current = currentEdge.Get();
   const float bodyX = BodyPosition().x;
@@ -342,10 +341,10 @@ void Ape::TurnAround() {
 
 void Ape::ApeIsStuck() {
   status = EnemyStatus::stuck;
-  CrossFade("restingSitDown", 0.1f);
+  eng::CrossFade(myAnim.Get(), "restingSitDown", 0.1f);
   tipToeing = false;
   Face(PlayerX() < BodyPosition().x ? -1 : 1);
-  stuckSeatedUntil_ = Now() + kStuckSeatedAtLeast;
+  stuckSeatedUntil_ = eng::Time::time() + kStuckSeatedAtLeast;
   stuckGetUpAt_ = -1;
   stuckRoutine_ = StartRoutine(SitStuck(kStuckSeatedAtLeast));
 }
@@ -357,10 +356,10 @@ eng::Routine Ape::SitStuck(float seatedFor) {
     if (seatedFor > 0) co_await eng::WaitSeconds{seatedFor};
     while (SamePath(waypoints, previousWaypoints)) co_await eng::NextFrame{};
     if (status != EnemyStatus::stuck) co_return;
-    CrossFade("restingGetUp", 0.1f);
-    stuckGetUpAt_ = Now() + kGetUpTime;
+    eng::CrossFade(myAnim.Get(), "restingGetUp", 0.1f);
+    stuckGetUpAt_ = eng::Time::time() + kGetUpTime;
     co_await eng::WaitSeconds{kGetUpTime};
-  } else if (const float left = stuckGetUpAt_ - Now(); left > 0) {
+  } else if (const float left = stuckGetUpAt_ - eng::Time::time(); left > 0) {
     co_await eng::WaitSeconds{left};
   }
   stuckGetUpAt_ = -1;
@@ -419,10 +418,6 @@ eng::TweenId Ape::ApeTweenId() const {
 }
 
 void Ape::StopTweens() { eng::Tween::Kill(ApeTweenId()); }
-
-void Ape::CrossFade(const char* state, float duration, int layer) {
-  if (eng::Animator* anim = myAnim.Get()) anim->CrossFade(state, duration, layer);
-}
 
 void Ape::SetAnimSpeed(float speed) {
   animSpeed = speed;

@@ -37,11 +37,11 @@ class Ape : public eng::Component {
 
   // ---- fields as the scene sets them ----
   EnemyStatus status = EnemyStatus::resting;
-  int direction = 1;
-  int flipped = 1;
-  float runSpeed = 0;
-  float animSpeed = 1;
-  float baseAnimSpeed = 1;
+  int direction = 1;         // -1 runs left, +1 right
+  int flipped = 1;           // -1 mirrored by the level editor, +1 as placed
+  float runSpeed = 0;        // units per physics step at animSpeed 1, 0 or more
+  float animSpeed = 1;       // run speed and animation factor, 0 or more
+  float baseAnimSpeed = 1;   // the animSpeed it goes back to after a climb or a struggle
   eng::Ref<eng::Animator> myAnim;
   eng::ObjectRef myController;  // the moving body
   eng::ObjectRef shadow;
@@ -166,7 +166,6 @@ class Ape : public eng::Component {
   eng::SceneObject* Body() const { return myController.Get(); }
   eng::Vector3 BodyPosition() const;
   void StopTweens();
-  void CrossFade(const char* state, float duration, int layer = -1);
   void SetMoveSpeed(float base);  // the animation speed of a climb (1.0) or a slide (0.8)
   void SetAnimSpeed(float speed);
   float Scaled(float seconds) const { return seconds / animSpeed; }
@@ -174,8 +173,6 @@ class Ape : public eng::Component {
   void SetTarget(int index);
   Transporter* Marker(int index) const;
   eng::Collider* CurrentEdgeCollider() const;
-  void PlayOnVoice(const eng::AudioClip& clip, float pitchMin, float pitchMax);
-  void PlayOverVoice(const eng::AudioClip& clip);
   void SetColliders(bool enabled);
   void StunnedState();
   eng::Routine StunRoutine();

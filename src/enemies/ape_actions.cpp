@@ -47,7 +47,6 @@ const eng::Name kApeEscaped("ApeEscaped");
 const eng::Name kEatApe("EatApe");
 const eng::Name kTakeDamage("TakeDamage");
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 
 bool IsWithin(const eng::SceneObject* o, const eng::SceneObject* ancestor) {
   for (; o != nullptr; o = o->Parent()) {
@@ -73,7 +72,7 @@ void Ape::OnEnable() {
 }
 
 void Ape::ResumeRoutines() {
-  const float now = Now();
+  const float now = eng::Time::time();
   if (pathCheckingActive && !pathLoop_.IsRunning()) pathLoop_ = StartRoutine(UpdatePath());
   if (attacked && !stunRoutine_.IsRunning()) stunRoutine_ = StartRoutine(StunRoutine());
   if (status == EnemyStatus::chewed && caughtUntil_ >= 0 && !caughtRoutine_.IsRunning()) {
@@ -106,7 +105,7 @@ eng::Routine Ape::FindPlayer() {
 
 // ---- waking ------------------------------------------------------------------------------------------
 
-void Ape::WakeUp() { CrossFade("restingGetUp", 0.1f, 0); }
+void Ape::WakeUp() { eng::CrossFade(myAnim.Get(), "restingGetUp", 0.1f, 0); }
 
 void Ape::DoneResting() {
   if (!pathCheckingActive) {
@@ -149,23 +148,23 @@ void Ape::Attacking() {
   }
   attacking = true;
   if (status == EnemyStatus::running || status == EnemyStatus::attacking) {
-    CrossFade("attack", 0.1f, 0);
+    eng::CrossFade(myAnim.Get(), "attack", 0.1f, 0);
     Invoke(kEndAttack, kGroundAttackTime);
     status = EnemyStatus::attacking;
   } else {
     layerAttacking_ = true;
     layerAttack_ = StartRoutine(LayerAttack());  // the state stays: a move under way goes on
   }
-  PlayOnVoice(attackSound, kAttackPitchMin, kAttackPitchMax);
+  eng::Voice(myAudio.Get(), attackSound, kAttackPitchMin, kAttackPitchMax);
 }
 
 eng::Routine Ape::LayerAttack() {
   eng::Animator* anim = myAnim.Get();
   const bool layered = anim != nullptr && anim->LayerCount() > kUpperBodyLayer;
   if (layered) anim->Play("attackLayer", kUpperBodyLayer, 0.0f);
-  const float end = Now() + kUpperAttackTime;
+  const float end = eng::Time::time() + kUpperAttackTime;
   float weight = 0;
-  while (Now() < end) {
+  while (eng::Time::time() < end) {
     weight = std::min(1.0f, weight + kLayerWeightStep);
     if (eng::Animator* a = myAnim.Get(); a != nullptr && layered) a->SetLayerWeight(kUpperBodyLayer, weight);
     co_await eng::NextPhysicsStep{};
@@ -193,7 +192,7 @@ void Ape::EndAttack() {
     PostAttackStartRunning();
     return;
   }
-  CrossFade("lookBeatChest", 0.1f);
+  eng::CrossFade(myAnim.Get(), "lookBeatChest", 0.1f);
   direction = TowardPlayer();
   Face(direction);
   Invoke(kPostAttackStartRunning, kPostAttackPause);
@@ -231,7 +230,7 @@ void Ape::Attacked() {
   if (InStatus({EnemyStatus::chewed, EnemyStatus::eaten, EnemyStatus::defeated})) return;
   attacking = false;
   attacked = true;
-  attackedTimer = Now() + kStunTime;  // a new hit extends the stun
+  attackedTimer = eng::Time::time() + kStunTime;  // a new hit extends the stun
   if (!sonicAttacked) {
     sonicAttacked = true;
     SubmitMissionItem(lm, MissionTaskType::SonicAttackApes, 1);
@@ -242,21 +241,21 @@ void Ape::Attacked() {
 
 void Ape::StunnedState() {
   SetAnimSpeed(1);
-  CrossFade("hitBySonicAttack", 0.1f);
+  eng::CrossFade(myAnim.Get(), "hitBySonicAttack", 0.1f);
   if (status == EnemyStatus::attacked) return;
   status = EnemyStatus::attacked;
   stunRoutine_ = StartRoutine(StunRoutine());
 }
 
 eng::Routine Ape::StunRoutine() {
-  while (attackedTimer >= Now()) co_await eng::NextFrame{};
+  while (attackedTimer >= eng::Time::time()) co_await eng::NextFrame{};
   attacked = false;
   // Caught or eaten meanwhile: the plant decides what happens next.
   if (InStatus({EnemyStatus::chewed, EnemyStatus::eaten, EnemyStatus::defeated})) co_return;
   SetColliders(true);
   status = EnemyStatus::running;
   animSpeed = baseAnimSpeed;
-  CrossFade(inThornes ? "tiptoe" : "running", 0.05f, 0);
+  eng::CrossFade(myAnim.Get(), inThornes ? "tiptoe" : "running", 0.05f, 0);
   StartRunning(false, true);
 }
 
@@ -269,8 +268,8 @@ void Ape::TrappedByPlant(eng::ObjectRef plant) {
   SetColliders(false);
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(true);
   SetAnimSpeed(1);
-  CrossFade("chomped", 0.1f, 0);
-  PlayOnVoice(apeStrugglesSound, kPitchMin, kPitchMax);
+  eng::CrossFade(myAnim.Get(), "chomped", 0.1f, 0);
+  eng::Voice(myAudio.Get(), apeStrugglesSound, kPitchMin, kPitchMax);
   StopTweens();
   plantTrap = plant;
   eng::SceneObject* body = Body();
@@ -280,7 +279,7 @@ void Ape::TrappedByPlant(eng::ObjectRef plant) {
     body->GetTransform().SetLocalScale({static_cast<float>(s * flipped), 1, 1});
     eng::Tween::Move(body, {at.x - 0.5f * static_cast<float>(s), at.y, 0}, kPullToPlant).SetEase(eng::Ease::OutSine);
   }
-  caughtUntil_ = Now() + kHoldTime;
+  caughtUntil_ = eng::Time::time() + kHoldTime;
   caughtRoutine_ = StartRoutine(CaughtRoutine(kHoldTime));
 }
 
@@ -294,7 +293,7 @@ void Ape::Escape() {
   if (eaten) return;
   if (eng::Animator* anim = myAnim.Get()) anim->Play("escape");
   attacking = false;
-  PlayOnVoice(apeIsFreeSound, kPitchMin, kPitchMax);
+  eng::Voice(myAudio.Get(), apeIsFreeSound, kPitchMin, kPitchMax);
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(false);
   SetColliders(true);
   if (eng::SceneObject* p = plantTrap.Get()) p->SendMessage(kApeEscaped, {}, eng::SendOptions::RequireReceiver);
@@ -308,14 +307,14 @@ void Ape::EscapeDone() {
   Face(direction);
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(false);
   animSpeed = baseAnimSpeed;
-  CrossFade("running", 0.3f, 0);
+  eng::CrossFade(myAnim.Get(), "running", 0.3f, 0);
 }
 
 void Ape::GettingEatenByPlant() {
   if (eaten) return;  // eaten once: the plant eats it once and the segment counts it once
   status = EnemyStatus::eaten;
   eaten = true;
-  CrossFade("eaten", 0.1f, 0);
+  eng::CrossFade(myAnim.Get(), "eaten", 0.1f, 0);
   if (eng::SceneObject* head = headColliderObject.Get()) head->SetActive(false);
   const eng::SceneObject* holder = plantTrap.Get();
   for (const auto& ref : plantTraps) {
@@ -358,25 +357,10 @@ eng::Routine Ape::ThornRoutine() {
 
 // ---- sounds ---------------------------------------------------------------------------------------------------
 
-void Ape::PlayOnVoice(const eng::AudioClip& clip, float pitchMin, float pitchMax) {
-  eng::AudioSource* voice = myAudio.Get();
-  if (voice == nullptr || !clip) return;
-  voice->pitch = eng::Random::Range(pitchMin, pitchMax);
-  voice->clip = clip;
-  voice->Play();
-}
-
-void Ape::PlayOverVoice(const eng::AudioClip& clip) {
-  eng::AudioSource* voice = myAudio.Get();
-  if (voice == nullptr || !clip) return;
-  voice->pitch = eng::Random::Range(kPitchMin, kPitchMax);
-  voice->PlayOneShot(clip);
-}
-
-void Ape::PlayBeatChestSound() { PlayOverVoice(beatChestSound); }
-void Ape::PlayFistSmashSound() { PlayOverVoice(smashFistSound); }
-void Ape::PlayGrowlSound() { PlayOverVoice(growlSound); }
-void Ape::PlayStepOnVine() { PlayOverVoice(stepOnVineSound); }
+void Ape::PlayBeatChestSound() { eng::VoiceOver(myAudio.Get(), beatChestSound, kPitchMin, kPitchMax); }
+void Ape::PlayFistSmashSound() { eng::VoiceOver(myAudio.Get(), smashFistSound, kPitchMin, kPitchMax); }
+void Ape::PlayGrowlSound() { eng::VoiceOver(myAudio.Get(), growlSound, kPitchMin, kPitchMax); }
+void Ape::PlayStepOnVine() { eng::VoiceOver(myAudio.Get(), stepOnVineSound, kPitchMin, kPitchMax); }
 
 // ---- mirroring, pause and the level editor ----------------------------------------------------------------------
 

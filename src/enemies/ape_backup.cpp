@@ -55,7 +55,6 @@ const eng::Name kTakeDamage("TakeDamage");
 const eng::Name kAttackingMessage("Attacking");
 const eng::Name kResumeWalking("ResumeWalking");
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 bool Same(eng::Vector3 a, eng::Vector3 b) { return eng::Vector3::Distance(a, b) < kSamePosition; }
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -175,7 +174,7 @@ eng::Routine Ape_Backup::BandMonitor() {
 }
 
 void Ape_Backup::StopResting() {
-  if (!playerOutsideLevel) CrossFade("restingGetUp", 0.1f);
+  if (!playerOutsideLevel) eng::CrossFade(myAnim.Get(), "restingGetUp", 0.1f);
 }
 
 void Ape_Backup::DoneResting() {
@@ -189,7 +188,7 @@ void Ape_Backup::RestNow() {
   inMotion = false;
   attacking = false;
   status = EnemyStatus::resting;
-  CrossFade("restingSitDown", 0.1f);
+  eng::CrossFade(myAnim.Get(), "restingSitDown", 0.1f);
 }
 
 void Ape_Backup::ResetNow(eng::ObjectRef resetPosition) {
@@ -200,7 +199,7 @@ void Ape_Backup::ResetNow(eng::ObjectRef resetPosition) {
   inMotion = false;
   attacking = false;
   status = EnemyStatus::resting;
-  CrossFade("restingSitDown", 0.1f);
+  eng::CrossFade(myAnim.Get(), "restingSitDown", 0.1f);
   Invoke(kAskForPath, kResetRetry);
 }
 
@@ -214,12 +213,12 @@ void Ape_Backup::OnPhysicsStep() {
   if (inThornes) {
     if (!tipToeing) {
       tipToeing = true;
-      CrossFade("tiptoe", 0.1f);
+      eng::CrossFade(myAnim.Get(), "tiptoe", 0.1f);
     }
     step *= kTiptoeFactor;
   } else if (tipToeing) {
     animSpeed = baseAnimSpeed;
-    CrossFade("running", 0.1f);
+    eng::CrossFade(myAnim.Get(), "running", 0.1f);
     tipToeing = false;
     step = runSpeed * animSpeed * static_cast<float>(direction);
   }
@@ -240,10 +239,10 @@ void Ape_Backup::StartRunning(bool playAnim) {
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(false);
   if (!playAnim) return;
   if (inThornes) {
-    CrossFade("tiptoe", 0.1f, 0);
+    eng::CrossFade(myAnim.Get(), "tiptoe", 0.1f, 0);
   } else {
     animSpeed = baseAnimSpeed;
-    CrossFade("running", 0.3f, 0);
+    eng::CrossFade(myAnim.Get(), "running", 0.3f, 0);
   }
 }
 
@@ -299,7 +298,7 @@ void Ape_Backup::PathFound(std::vector<eng::Waypoint> answer) {
   if (!InStatus({EnemyStatus::resting, EnemyStatus::running, EnemyStatus::waiting})) return;
   if (answer.empty()) {
     if (status != EnemyStatus::resting) {
-      CrossFade("restingSitDown", 0.1f);
+      eng::CrossFade(myAnim.Get(), "restingSitDown", 0.1f);
       status = EnemyStatus::resting;
     }
     Invoke(kAskForPath, kEmptyAnswerRetry);
@@ -472,14 +471,14 @@ void Ape_Backup::JumpUp() {
   eng::SceneObject* body = myController.Get();
   if (body == nullptr) return;
   const eng::TweenId id = ApeTweenId();
-  CrossFade("jumpUp", Scaled(0.03f));
+  eng::CrossFade(myAnim.Get(), "jumpUp", Scaled(0.03f));
   eng::Tween::MoveY(body, targetEdgePosition.y - 1, Scaled(0.4f))
       .SetDelay(Scaled(0.1f))
       .SetEase(eng::Ease::OutSine)
       .SetId(id)
       .OnComplete(this, [this] {
         if (status == EnemyStatus::chewed) return;
-        CrossFade("jumpUpDownArc", Scaled(0.2f));
+        eng::CrossFade(myAnim.Get(), "jumpUpDownArc", Scaled(0.2f));
         if (eng::SceneObject* b = myController.Get()) {
           eng::Tween::MoveY(b, targetEdgePosition.y - 4, Scaled(0.2f)).SetEase(eng::Ease::InSine).SetId(ApeTweenId());
         }
@@ -493,7 +492,7 @@ void Ape_Backup::JumpUp() {
 }
 
 void Ape_Backup::JumpUpEndArc() {
-  if (status == EnemyStatus::jumping) CrossFade("jumpUpEndArc", Scaled(0.05f));
+  if (status == EnemyStatus::jumping) eng::CrossFade(myAnim.Get(), "jumpUpEndArc", Scaled(0.05f));
 }
 
 void Ape_Backup::JumpUpOverEdge() {
@@ -522,7 +521,7 @@ void Ape_Backup::JumpAcross() {
   attacking = false;
   StopTweens();
   StartRoutine(PostMoveWait());
-  CrossFade("jumpAcrossPre", 0.1f);
+  eng::CrossFade(myAnim.Get(), "jumpAcrossPre", 0.1f);
   if (shadow) shadow->SetActive(false);
   FaceToward(targetEdgePosition.x);
 }
@@ -532,13 +531,13 @@ void Ape_Backup::JumpAcrossNow() {
   if (body == nullptr) return;
   const int n = static_cast<int>(std::trunc(std::fabs(currentEdgePosition.x - targetEdgePosition.x)));
   animSpeed = baseAnimSpeed * AcrossFactor(n);
-  CrossFade("walkAcross", 1);
+  eng::CrossFade(myAnim.Get(), "walkAcross", 1);
   const float perUnit = currentEdgePosition.y == targetEdgePosition.y ? 0.07f : 0.1f;
   eng::Tween::Move(body, targetEdgePosition, static_cast<float>(n) * perUnit)
       .SetEase(eng::Ease::Linear)
       .SetId(ApeTweenId())
       .OnComplete(this, [this] {
-        CrossFade("jumpAcrossEnd", 0.1f);
+        eng::CrossFade(myAnim.Get(), "jumpAcrossEnd", 0.1f);
         Invoke(kShadowOn, Scaled(0.05f));
       });
 }
@@ -570,7 +569,7 @@ void Ape_Backup::JumpDown() {
   const eng::TweenId id = ApeTweenId();
   Face(side);
   if (std::fabs(currentEdgePosition.x - targetEdgePosition.x) <= kJumpDownMaxSideways) {
-    CrossFade("jumpDownStart", Scaled(0.1f));
+    eng::CrossFade(myAnim.Get(), "jumpDownStart", Scaled(0.1f));
     eng::Tween::MoveY(body, currentEdgePosition.y - 0.25f, Scaled(0.1f))
         .SetEase(eng::Ease::OutSine)
         .SetId(id)
@@ -580,7 +579,7 @@ void Ape_Backup::JumpDown() {
     Invoke(kJumpDownLand, Scaled(0.6f));
     return;
   }
-  CrossFade("surfDown", 0.1f);
+  eng::CrossFade(myAnim.Get(), "surfDown", 0.1f);
   eng::Tween::Move(body, targetEdgePosition, Scaled(0.5f)).SetEase(eng::Ease::InQuad);
   Invoke(kJumpDownLand, Scaled(0.5f));
 }
@@ -603,7 +602,7 @@ eng::Routine Ape_Backup::RunUp(eng::Ref<Transporter> endRef) {
 
 void Ape_Backup::JumpDownLand() {
   if (status != EnemyStatus::jumping) return;
-  CrossFade("jumpDownEnd", Scaled(0.1f));
+  eng::CrossFade(myAnim.Get(), "jumpDownEnd", Scaled(0.1f));
   Invoke(kShadowOn, Scaled(0.05f));
 }
 
@@ -618,23 +617,23 @@ void Ape_Backup::JumpDownCompleted() {
 void Ape_Backup::JumpIsComplete() {
   if (attacked) {
     SetAnimSpeed(1);
-    CrossFade("hitBySonicAttack", 0.1f);
+    eng::CrossFade(myAnim.Get(), "hitBySonicAttack", 0.1f);
     return;
   }
   status = EnemyStatus::lookAround;
   direction = BodyPosition().x > PlayerX() ? -1 : 1;
   Face(direction);
   if (currentGameMode == "hard") {
-    CrossFade("lookForward", 0.1f);
+    eng::CrossFade(myAnim.Get(), "lookForward", 0.1f);
     Invoke(kDoneLooking, 0.1f);
     return;
   }
   if (eng::Random::Range(0, 2) == 1) {
-    CrossFade("lookBeatChest", 0.1f);
+    eng::CrossFade(myAnim.Get(), "lookBeatChest", 0.1f);
   } else {
     const eng::SceneObject* p = player.Get();
     const float dy = p ? BodyPosition().y - p->GetTransform().Position().y : 0;
-    CrossFade(dy > kLookHeight ? "lookDown" : (dy < -kLookHeight ? "lookUp" : "lookForward"), 0.1f);
+    eng::CrossFade(myAnim.Get(), dy > kLookHeight ? "lookDown" : (dy < -kLookHeight ? "lookUp" : "lookForward"), 0.1f);
   }
 }
 
@@ -718,22 +717,22 @@ void Ape_Backup::Attacked() {
   if (status == EnemyStatus::chewed) return;
   attacking = false;
   attacked = true;
-  attackedTimer = Now() + kStunTime;
+  attackedTimer = eng::Time::time() + kStunTime;
   SetColliders(false);
   SetAnimSpeed(1);
-  CrossFade("hitBySonicAttack", 0.1f);
+  eng::CrossFade(myAnim.Get(), "hitBySonicAttack", 0.1f);
   if (status == EnemyStatus::attacked) return;
   status = EnemyStatus::attacked;
   StartRoutine(StunRoutine());
 }
 
 eng::Routine Ape_Backup::StunRoutine() {
-  while (attackedTimer >= Now()) co_await eng::NextFrame{};
+  while (attackedTimer >= eng::Time::time()) co_await eng::NextFrame{};
   attacked = false;
   SetColliders(true);
   status = EnemyStatus::running;
   animSpeed = baseAnimSpeed;
-  CrossFade(inThornes ? "tiptoe" : "running", 0.05f, 0);
+  eng::CrossFade(myAnim.Get(), inThornes ? "tiptoe" : "running", 0.05f, 0);
   StartRunning(false);
 }
 
@@ -743,7 +742,7 @@ void Ape_Backup::TrappedByPlant(eng::ObjectRef plant) {
   SetColliders(false);
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(true);
   SetAnimSpeed(1);
-  CrossFade("chomped", 0.1f, 0);
+  eng::CrossFade(myAnim.Get(), "chomped", 0.1f, 0);
   StopTweens();
   plantTrap = plant;
   eng::SceneObject* p = plant.Get();
@@ -771,7 +770,7 @@ void Ape_Backup::EscapeDone() {
 }
 
 void Ape_Backup::GettingEatenByPlant() {
-  CrossFade("eaten", 0.1f, 0);
+  eng::CrossFade(myAnim.Get(), "eaten", 0.1f, 0);
   if (eng::SceneObject* head = headColliderObject.Get()) head->SetActive(false);
   const eng::SceneObject* holder = plantTrap.Get();
   for (const auto& ref : plantTraps) {
@@ -874,10 +873,6 @@ eng::TweenId Ape_Backup::ApeTweenId() const {
 
 void Ape_Backup::StopTweens() { eng::Tween::Kill(ApeTweenId()); }
 
-void Ape_Backup::CrossFade(const char* state, float duration, int layer) {
-  if (eng::Animator* anim = myAnim.Get()) anim->CrossFade(state, duration, layer);
-}
-
 void Ape_Backup::SetAnimSpeed(float speed) {
   animSpeed = speed;
   if (eng::Animator* anim = myAnim.Get()) anim->SetFloat("speed", speed);
@@ -908,7 +903,7 @@ void TestRun::Describe(eng::ClassBuilder<TestRun>& c) {
 
 void TestRun::OnStart() {
   startDir = direction = GetTransform().LocalScale().x;
-  shootTimer = Now() + eng::Random::Range(kTestShootMin, kTestShootMax);
+  shootTimer = eng::Time::time() + eng::Random::Range(kTestShootMin, kTestShootMax);
 }
 
 void TestRun::OnPhysicsStep() {
@@ -924,20 +919,20 @@ void TestRun::OnPhysicsStep() {
     direction = startDir;
     t.SetLocalScale({direction, startDir, 1});
   }
-  if (Now() >= shootTimer) {
+  if (eng::Time::time() >= shootTimer) {
     walking = false;
     if (eng::Animator* anim = myAnim.Get()) anim->CrossFade("transport", 0.1f);
   }
 }
 
 void TestRun::DoneTransporting() {
-  shootTimer = Now() + eng::Random::Range(kTestShootMin, kTestShootMax);
+  shootTimer = eng::Time::time() + eng::Random::Range(kTestShootMin, kTestShootMax);
   if (eng::Animator* anim = myAnim.Get()) anim->CrossFade("walking", 0.2f);
   Invoke(kResumeWalking, 0.1f);
 }
 
 void TestRun::DoneShooting() {
-  shootTimer = Now() + eng::Random::Range(kTestShootMin, kTestShootMax);
+  shootTimer = eng::Time::time() + eng::Random::Range(kTestShootMin, kTestShootMax);
   if (eng::Animator* anim = myAnim.Get()) anim->CrossFade("walking", 0.2f);
   Invoke(kResumeWalking, 0.2f);
 }

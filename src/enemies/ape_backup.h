@@ -126,7 +126,6 @@ class Ape_Backup : public eng::Component {
   eng::Vector3 BodyPosition() const;
   eng::TweenId ApeTweenId() const;
   void StopTweens();
-  void CrossFade(const char* state, float duration, int layer = -1);
   void SetAnimSpeed(float speed);
   float Scaled(float seconds) const { return seconds / animSpeed; }
   void SetColliders(bool enabled);

@@ -56,7 +56,7 @@ void Ape::ClimbUp() {
     WalkAcross();
     return;
   }
-  PlayOnVoice(jumpUpSound, kClimbPitchMin, kClimbPitchMax);
+  eng::Voice(myAudio.Get(), jumpUpSound, kClimbPitchMin, kClimbPitchMax);
   status = EnemyStatus::jumping;
   attacking = false;
   jumpTarget = targetEdgePosition;
@@ -68,14 +68,14 @@ void Ape::ClimbUp() {
   if (body == nullptr) return;
   if (direction != c) body->GetTransform().SetPosition(currentEdgePosition);
   const eng::TweenId id = ApeTweenId();
-  CrossFade("jumpUp", Scaled(0.03f));
+  eng::CrossFade(myAnim.Get(), "jumpUp", Scaled(0.03f));
   eng::Tween::MoveY(body, jumpTarget.y - 1, Scaled(0.4f))
       .SetDelay(Scaled(0.1f))
       .SetEase(eng::Ease::OutSine)
       .SetId(id)
       .OnComplete(this, [this] {
         // The drop below the edge.
-        CrossFade("jumpUpDownArc", Scaled(0.2f));
+        eng::CrossFade(myAnim.Get(), "jumpUpDownArc", Scaled(0.2f));
         if (eng::SceneObject* b = Body()) {
           eng::Tween::MoveY(b, jumpTarget.y - 4, Scaled(0.2f)).SetEase(eng::Ease::InSine).SetId(ApeTweenId());
         }
@@ -89,7 +89,7 @@ void Ape::ClimbUp() {
 }
 
 void Ape::ClimbEndArc() {
-  if (status == EnemyStatus::jumping) CrossFade("jumpUpEndArc", Scaled(0.05f));
+  if (status == EnemyStatus::jumping) eng::CrossFade(myAnim.Get(), "jumpUpEndArc", Scaled(0.05f));
 }
 
 void Ape::ClimbOverEdge() {
@@ -129,7 +129,7 @@ void Ape::SlideDown(eng::Vector2 moveDirection) {
   const eng::TweenId id = ApeTweenId();
   if (std::fabs(currentEdgePosition.x - targetEdgePosition.x) <= kJumpDownMaxSideways) {
     Face(m);
-    CrossFade("jumpDownStart", Scaled(0.1f));
+    eng::CrossFade(myAnim.Get(), "jumpDownStart", Scaled(0.1f));
     eng::Tween::MoveY(body, currentEdgePosition.y - 0.25f, Scaled(0.1f))
         .SetEase(eng::Ease::OutSine)
         .SetId(id)
@@ -142,7 +142,7 @@ void Ape::SlideDown(eng::Vector2 moveDirection) {
     Invoke(kJumpDownLand, Scaled(0.6f));
     return;
   }
-  CrossFade("surfDown", 0.1f);
+  eng::CrossFade(myAnim.Get(), "surfDown", 0.1f);
   Face(m);
   const eng::Vector3 p = body->GetTransform().Position();
   // The surf carries the move's id too, so that stopping the Ape's tweens stops it.
@@ -156,7 +156,7 @@ void Ape::FlipForJump() { Face(targetEdgePosition.x > currentEdgePosition.x ? -1
 
 void Ape::JumpDownLand() {
   if (status != EnemyStatus::jumping) return;
-  CrossFade("jumpDownEnd", Scaled(0.1f));
+  eng::CrossFade(myAnim.Get(), "jumpDownEnd", Scaled(0.1f));
   ShadowOn();
   Invoke(kJumpDownCompleted, Scaled(0.15f));
 }
@@ -185,7 +185,7 @@ void Ape::WalkAcross() {
   direction = currentEdgePosition.x < targetEdgePosition.x ? 1 : -1;
   Face(direction);
   if (eng::Animator* anim = myAnim.Get()) anim->speed = 1;
-  CrossFade("walkAcross", 0.1f);
+  eng::CrossFade(myAnim.Get(), "walkAcross", 0.1f);
   Invoke(kShadowOff, kShadowOffDelay);
   eng::SceneObject* body = Body();
   if (body == nullptr) return;
@@ -198,7 +198,7 @@ void Ape::WalkAcross() {
 }
 
 void Ape::WalkAcrossLanding() {
-  CrossFade("jumpAcrossEnd", 0.1f);
+  eng::CrossFade(myAnim.Get(), "jumpAcrossEnd", 0.1f);
   Invoke(kShadowOn, Scaled(0.05f));
   Invoke(kJumpIsComplete, 0.1f);
 }
@@ -219,16 +219,16 @@ void Ape::JumpIsComplete() {
   direction = BodyPosition().x > PlayerX() ? -1 : 1;
   Face(direction);
   if (currentGameMode == "hard") {
-    CrossFade("lookForward", 0.1f);
+    eng::CrossFade(myAnim.Get(), "lookForward", 0.1f);
     Invoke(kDoneLooking, kHardLookSeconds);
     return;
   }
   if (eng::Random::Range(0, 2) == 1) {
-    CrossFade("lookBeatChest", 0.1f);
+    eng::CrossFade(myAnim.Get(), "lookBeatChest", 0.1f);
   } else {
     const eng::SceneObject* p = player.Get();
     const float dy = p ? BodyPosition().y - p->GetTransform().Position().y : 0;
-    CrossFade(dy > kLookHeight ? "lookDown" : (dy < -kLookHeight ? "lookUp" : "lookForward"), 0.1f);
+    eng::CrossFade(myAnim.Get(), dy > kLookHeight ? "lookDown" : (dy < -kLookHeight ? "lookUp" : "lookForward"), 0.1f);
   }
   Invoke(kDoneLooking, kLookSeconds);
 }

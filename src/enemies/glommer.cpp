@@ -25,7 +25,6 @@ constexpr float kHomeTolerance = 0.2f;
 constexpr float kRestY = -2.3f;
 
 // Timing, seconds.
-constexpr float kWindUpSeconds = 0.5f;
 constexpr float kBiteTime = 1.0f;
 constexpr float kSquishRemoval = 0.75f;
 constexpr float kShrinkDelay = 0.75f;
@@ -42,7 +41,6 @@ constexpr float kMarkerMove = 1;
 
 const eng::Name kSquishDone("SquishDone");
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 }  // namespace
@@ -95,12 +93,12 @@ void Glommer::OnStart() {
   player = eng::Find(names::kPlayer);
 }
 
-void Glommer::ScheduleGrowl() { nextGrowl = Now() + eng::Random::Range(kGrowlMin, kGrowlMax); }
+void Glommer::ScheduleGrowl() { nextGrowl = eng::Time::time() + eng::Random::Range(kGrowlMin, kGrowlMax); }
 
 // ---- every physics step ------------------------------------------------------------------------
 
 void Glommer::OnPhysicsStep() {
-  const float now = Now();
+  const float now = eng::Time::time();
   switch (status) {
     case EnemyStatus::idle:
       if (now >= nextGrowl) {
@@ -112,14 +110,14 @@ void Glommer::OnPhysicsStep() {
           }
           if (const eng::AudioClip* growl = Clip(kGrowl)) voice->PlayOneShot(*growl);
         }
-        CrossFade("lookAround", 0.1f);
+        eng::CrossFade(anim.Get(), "lookAround", 0.1f);
         ScheduleGrowl();
       }
       break;
     case EnemyStatus::preCharging:
-      if (now >= statusWaitTime) {
+      if (now >= statusEndsAt) {
         status = EnemyStatus::charging;
-        CrossFade("charging", 0.1f);
+        eng::CrossFade(anim.Get(), "charging", 0.1f);
         if (eng::AudioSource* voice = myAudio.Get()) voice->Stop();
         PlaySound(kCharge);
       }
@@ -133,15 +131,15 @@ void Glommer::OnPhysicsStep() {
                                                              : x <= marker->GetTransform().Position().x);
       if (past) {
         status = EnemyStatus::postCharging;
-        statusWaitTime = now + postChargeTime;
-        CrossFade("miss", direction == 1 ? 0.1f : 0.05f);
+        statusEndsAt = now + postChargeTime;
+        eng::CrossFade(anim.Get(), "miss", direction == 1 ? 0.1f : 0.05f);
         PlaySound(kMiss);
       }
       break;
     }
     case EnemyStatus::postCharging:
     case EnemyStatus::attacking:
-      if (now >= statusWaitTime) StartReturning();
+      if (now >= statusEndsAt) StartReturning();
       break;
     case EnemyStatus::returning: {
       eng::SceneObject* body = enemyObject.Get();
@@ -151,7 +149,7 @@ void Glommer::OnPhysicsStep() {
         direction = initialDirection;
         Face(direction);
         status = EnemyStatus::idle;
-        CrossFade("idle", 0.1f);
+        eng::CrossFade(anim.Get(), "idle", 0.1f);
       } else {
         MoveBody(kReturnStep * static_cast<float>(direction));
       }
@@ -168,7 +166,7 @@ void Glommer::StartReturning() {
   if (x != initialPosition) {
     status = EnemyStatus::returning;
     direction = initialPosition < x ? -1 : 1;
-    CrossFade("walking", 0.1f);
+    eng::CrossFade(anim.Get(), "walking", 0.1f);
   } else {
     status = EnemyStatus::idle;
     direction = initialDirection;
@@ -187,8 +185,8 @@ void Glommer::Detect(eng::Collider& other, bool entering) {
   direction = other.Object().GetTransform().Position().x > BodyX() ? 1 : -1;
   Face(direction);
   status = EnemyStatus::preCharging;
-  statusWaitTime = Now() + kWindUpSeconds;
-  CrossFade("preCharge", 0.05f);
+  statusEndsAt = eng::Time::time() + statusWaitTime;
+  eng::CrossFade(anim.Get(), "preCharge", 0.05f);
   eng::AudioSource* voice = myAudio.Get();
   const eng::AudioClip* windUp = Clip(kWindUp);
   if (voice == nullptr || windUp == nullptr) return;
@@ -207,9 +205,9 @@ void Glommer::Attacking(float playerX) {
   // A squished Glommer stays squished.
   if (status == EnemyStatus::attacking || status == EnemyStatus::squished) return;
   status = EnemyStatus::attacking;
-  CrossFade("attacking", 0.05f);
+  eng::CrossFade(anim.Get(), "attacking", 0.05f);
   PlaySound(kBite);
-  statusWaitTime = Now() + kBiteTime;
+  statusEndsAt = eng::Time::time() + kBiteTime;
   direction = BodyX() < playerX ? 1 : -1;
   Face(direction);
 }
@@ -230,7 +228,7 @@ void Glommer::Squished(int) {
       state = inFront ? "squishFront" : "squishBack";
     }
   }
-  CrossFade(state, 0.05f);
+  eng::CrossFade(anim.Get(), state, 0.05f);
   Invoke(kSquishDone, kSquishRemoval);
 }
 
@@ -244,7 +242,7 @@ void Glommer::Attacked(int attackDirection) {
     scale.x = std::fabs(scale.x) * static_cast<float>(attackDirection);
     body->GetTransform().SetLocalScale(scale);
   }
-  CrossFade("hitBySonicAttack", 0.1f);
+  eng::CrossFade(anim.Get(), "hitBySonicAttack", 0.1f);
   SubmitMissionItem(lm, MissionTaskType::SonicAttackGlommers, 1);
   eng::Animator* animator = anim.Get();
   eng::SceneObject* shrinking = animator != nullptr ? &animator->Object() : enemyObject.Get();
@@ -345,10 +343,6 @@ void Glommer::Face(int d) {
   // The body's art looks left at positive scale.
   const eng::Vector3 scale = body->GetTransform().LocalScale();
   body->GetTransform().SetLocalScale({std::fabs(scale.x) * static_cast<float>(-d), scale.y, 1});
-}
-
-void Glommer::CrossFade(const char* state, float duration) {
-  if (eng::Animator* a = anim.Get()) a->CrossFade(state, duration);
 }
 
 const eng::AudioClip* Glommer::Clip(int n) const {

@@ -1,6 +1,6 @@
 #pragma once
 // The charging ground enemy. It stands at home and growls now and then; a player in its
-// detection box makes it turn, wind up for 0.5 s and charge along x until its body passes the
+// detection box makes it turn, wind up (statusWaitTime) and charge along x until its body passes the
 // range marker ahead, then pause and walk home. Squished (counted for the bonus portal) or hit
 // by a sonic attack (a mission item, not counted), it is removed.
 
@@ -29,18 +29,21 @@ class Glommer : public eng::Component {
   eng::ObjectRef rangeLeftObject, rangeRightObject;  // the markers' editor graphics
   eng::Ref<eng::BoxCollider> myTriggerCollider;      // detection box
   eng::Ref<eng::BoxCollider> myBodyCollider;
-  float walkSpeed = 0;  // kept for the level editor; the movement does not use it
-  float postChargeTime = 1;
-  float statusWaitTime = 0.5f;
-  int direction = 1;
-  float initialPosition = 0;  // home x, the body's local x at rest
-  int initialDirection = 1;
+  float walkSpeed = 0;        // units per second; kept for the level editor, the movement does not use it
+  float postChargeTime = 1;   // seconds of pause after a charge, 0 or more
+  float statusWaitTime = 0.5f;  // seconds of wind-up between seeing the player and charging, 0 or more
+  int direction = 1;          // -1 faces left, +1 right
+  float initialPosition = 0;  // home x, the body's local x at rest, units
+  int initialDirection = 1;   // -1 or +1, the way it faces at home
   std::vector<eng::AudioClip> mySounds;  // growl, wind-up, charge, bite, miss, hit
   eng::Ref<eng::AudioSource> myAudio;
-  float nextGrowl = 0;
+  float nextGrowl = 0;  // game time of the next growl, seconds
   eng::ObjectRef player;
-  float playerDistance = 0;
+  float playerDistance = 0;  // units, at the last growl
   eng::Ref<LevelManager> lm;
+
+  // ---- state while running ----
+  float statusEndsAt = 0;  // game time at which the current timed state ends, seconds
 
   // ---- messages ----
   void Squished(int side);
@@ -71,7 +74,6 @@ class Glommer : public eng::Component {
   void Face(int d);
   void StartReturning();
   void Detect(eng::Collider& other, bool entering);
-  void CrossFade(const char* state, float duration);
   // Clip n on the voice, at volume 1; with a fresh random pitch unless told otherwise.
   void PlaySound(int n, bool randomPitch = true);
   const eng::AudioClip* Clip(int n) const;

@@ -14,7 +14,6 @@ constexpr float kFallingLandingLift = 2.25f;
 constexpr std::string_view kFallingObject = "FallingObject";
 constexpr std::string_view kBreakableRock = "BreakableRock";
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 }  // namespace
 
 void ProjectileBouncing::Describe(eng::ClassBuilder<ProjectileBouncing>& c) {
@@ -30,7 +29,7 @@ void ProjectileBouncing::Describe(eng::ClassBuilder<ProjectileBouncing>& c) {
 }
 
 void ProjectileBouncing::StartBouncing() {
-  timeOut = Now() + kLifetime;
+  timeOut = eng::Time::time() + kLifetime;
   GetTransform().SetLocalPosition({0, 0, 0});
   if (eng::Animator* anim = myAnim.Get()) anim->Play(BounceName, 0, 0.0f);
   active = true;
@@ -44,7 +43,7 @@ void ProjectileBouncing::OnPhysicsStep() {
     if (Falling) p.y -= fallingValue;
     root->GetTransform().SetLocalPosition(p);
   }
-  if (active && Now() >= timeOut) ResetNow();
+  if (active && eng::Time::time() >= timeOut) ResetNow();
 }
 
 void ProjectileBouncing::FallingNow() { Falling = true; }

@@ -34,7 +34,6 @@ const eng::Name kReturnMate("ReturnMate");
 const eng::Name kFinishSquished("FinishSquished");
 const eng::Name kIdleAtCentre("IdleAtCentre");
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 
 void SetLocalX(const eng::ObjectRef& ref, float x) {
   if (eng::SceneObject* o = ref.Get()) {
@@ -101,7 +100,7 @@ void SandWorm::OnStart() {
 // ---- every physics step ------------------------------------------------------------------------
 
 void SandWorm::OnPhysicsStep() {
-  const float now = Now();
+  const float now = eng::Time::time();
   eng::Transform& t = GetTransform();
   switch (status) {
     case EnemyStatus::patrolling:
@@ -111,7 +110,7 @@ void SandWorm::OnPhysicsStep() {
       if (now >= turnTime) {
         Object().SetName(std::string(kCrawlingName));
         Face(direction);
-        Play("turningFlip");
+        eng::Play(myAnim.Get(), "turningFlip", 0, 0.0f);
         if (eng::BoxCollider* box = boxCollider.Get()) box->SetEnabled(true);
         status = EnemyStatus::patrolling;
       }
@@ -123,7 +122,7 @@ void SandWorm::OnPhysicsStep() {
         Face(direction);
         status = EnemyStatus::exitingHole;
         turnTime = now + tunnelDuration;
-        Play("tunnelExit");
+        eng::Play(myAnim.Get(), "tunnelExit", 0, 0.0f);
       }
       break;
     case EnemyStatus::exitingHole:
@@ -137,7 +136,7 @@ void SandWorm::OnPhysicsStep() {
       break;
     case EnemyStatus::attacking:
       if (now >= turnTime) {
-        CrossFade("crawling", 0.1f);
+        eng::CrossFade(myAnim.Get(), "crawling", 0.1f);
         Face(direction);
         status = EnemyStatus::patrolling;
       }
@@ -163,8 +162,8 @@ void SandWorm::OnTriggerEnter(eng::Collider& other) {
 
 void SandWorm::OnTriggerStay(eng::Collider& other) {
   eng::SceneObject& o = other.Object();
-  if (!o.CompareTag(tags::kTunnel) || Now() < nextTunnelCheck) return;
-  nextTunnelCheck = Now() + kTunnelRecheck;
+  if (!o.CompareTag(tags::kTunnel) || eng::Time::time() < nextTunnelCheck) return;
+  nextTunnelCheck = eng::Time::time() + kTunnelRecheck;
   if (status == EnemyStatus::patrolling) TunnelCheck(o);
 }
 
@@ -176,9 +175,9 @@ void SandWorm::Turn(const eng::SceneObject& edge) {
   direction = rightEdge ? -1 : 1;
   status = EnemyStatus::turning;
   if (eng::BoxCollider* box = boxCollider.Get()) box->SetEnabled(false);
-  Play("turningEnter");
+  eng::Play(myAnim.Get(), "turningEnter", 0, 0.0f);
   Object().SetName(std::string(kIdleName));
-  turnTime = Now() + turnSpeed;
+  turnTime = eng::Time::time() + turnSpeed;
 }
 
 void SandWorm::TunnelCheck(eng::SceneObject& tunnel) {
@@ -207,8 +206,8 @@ void SandWorm::TunnelMate(eng::ObjectRef mateRef) {
   if (!nearer) return;
   targetTunnel = mate;
   status = EnemyStatus::enteringHole;
-  CrossFade("tunnelEnter", 0.1f);
-  turnTime = Now() + tunnelDuration;
+  eng::CrossFade(myAnim.Get(), "tunnelEnter", 0.1f);
+  turnTime = eng::Time::time() + tunnelDuration;
 }
 
 // ---- messages --------------------------------------------------------------------------------------
@@ -218,9 +217,9 @@ void SandWorm::Attacking(float) {
   if (status == EnemyStatus::attacking || status == EnemyStatus::squished) return;
   Object().SetName(std::string(kCrawlingName));
   status = EnemyStatus::attacking;
-  CrossFade("attacking", 0.05f);
+  eng::CrossFade(myAnim.Get(), "attacking", 0.05f);
   if (eng::AudioSource* bite = attackAudio.Get()) bite->Play();
-  turnTime = Now() + attackingDuration;
+  turnTime = eng::Time::time() + attackingDuration;
   // Faces the player by scale only; the patrol direction stays.
   eng::Vector3 scale = GetTransform().LocalScale();
   scale.x = PlayerX() > GetTransform().Position().x ? 1.0f : -1.0f;
@@ -238,7 +237,7 @@ void SandWorm::Squished(int) {
   status = EnemyStatus::squished;
   ReportEnemyDefeated(lm);
   SetColliders(false);
-  Play("squished");
+  eng::Play(myAnim.Get(), "squished", 0, 0.0f);
   Invoke(kFinishSquished, kDeathTime);
 }
 
@@ -246,7 +245,7 @@ void SandWorm::SonicHit(int) {
   if (status == EnemyStatus::squished) return;
   status = EnemyStatus::squished;
   SetColliders(false);
-  Play("sonicHit");
+  eng::Play(myAnim.Get(), "sonicHit", 0, 0.0f);
   SubmitMissionItem(lm, MissionTaskType::SonicAttackSandWorms, 1);
   Invoke(kFinishSquished, kDeathTime);
 }
@@ -286,11 +285,7 @@ void SandWorm::PlayGruntSound() {
 }
 
 void SandWorm::PlaySteppingSound() {
-  eng::AudioSource* voice = myAudio.Get();
-  if (voice == nullptr || !steppingSound) return;
-  voice->clip = steppingSound;
-  voice->pitch = eng::Random::Range(kStepPitchMin, kStepPitchMax);
-  voice->Play();
+  eng::Voice(myAudio.Get(), steppingSound, kStepPitchMin, kStepPitchMax);
 }
 
 // ---- the level editor's operations -------------------------------------------------------------------
@@ -336,14 +331,6 @@ void SandWorm::Face(int d) { GetTransform().SetLocalScale({static_cast<float>(d)
 void SandWorm::SetColliders(bool enabled) {
   if (eng::BoxCollider* box = boxCollider.Get()) box->SetEnabled(enabled);
   if (eng::CircleCollider* circle = circleCollider.Get()) circle->SetEnabled(enabled);
-}
-
-void SandWorm::Play(const char* state) {
-  if (eng::Animator* anim = myAnim.Get()) anim->Play(state, 0, 0.0f);
-}
-
-void SandWorm::CrossFade(const char* state, float duration) {
-  if (eng::Animator* anim = myAnim.Get()) anim->CrossFade(state, duration);
 }
 
 float SandWorm::PlayerX() const {

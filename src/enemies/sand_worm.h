@@ -22,22 +22,22 @@ class SandWorm : public eng::Component {
 
   // ---- fields as the scene sets them ----
   EnemyStatus status = EnemyStatus::patrolling;
-  float walkSpeed = 0;  // units per physics step
-  float turnSpeed = 0;  // seconds a turn takes
-  float tunnelDuration = 0;
-  float attackingDuration = 0;
-  int direction = 1;
+  float walkSpeed = 0;          // units per physics step, 0 or more
+  float turnSpeed = 0;          // seconds a turn takes, 0 or more
+  float tunnelDuration = 0;     // seconds to enter or leave a tunnel, 0 or more
+  float attackingDuration = 0;  // seconds a bite lasts, 0 or more
+  int direction = 1;            // -1 crawls left, +1 right
   eng::ObjectRef walkRangeLeft, walkRangeRight;
   eng::ObjectRef walkRangeLeftGUI, walkRangeRightGUI;
   eng::Ref<eng::Animator> myAnim;
-  float turnTime = 0;
+  float turnTime = 0;  // game time at which the current turn, tunnel or bite ends, seconds
   eng::ObjectRef player;
-  float nextTunnelCheck = 0;
+  float nextTunnelCheck = 0;  // game time before which tunnels are not looked at, seconds
   eng::ObjectRef controller;
   eng::Ref<eng::BoxCollider> boxCollider;
   eng::Ref<eng::CircleCollider> circleCollider;
   eng::ObjectRef currentTunnel, targetTunnel;
-  int flipped = 1;
+  int flipped = 1;  // -1 mirrored by the level editor, +1 as placed
   eng::Ref<LevelManager> lm;
   eng::Ref<eng::AudioSource> myAudio;
   std::vector<eng::AudioClip> gruntSounds;
@@ -79,8 +79,6 @@ class SandWorm : public eng::Component {
   void Turn(const eng::SceneObject& edge);
   void TunnelCheck(eng::SceneObject& tunnel);
   void SetColliders(bool enabled);
-  void Play(const char* state);
-  void CrossFade(const char* state, float duration);
   float PlayerX() const;
 };
 

@@ -29,7 +29,6 @@ constexpr float kSpringTime = 0.25f, kSpringScaleY = 1.4f;
 const eng::Name kGoIdleNow("GoIdleNow");
 const eng::Name kGenerateRewards("GenerateRewards");
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 
 template <class Pool>
 Pool* FindPool(const eng::Component& who, std::string_view name) {
@@ -124,13 +123,13 @@ void EnemySpoutShooter::Describe(eng::ClassBuilder<EnemySpoutShooter>& c) {
 void EnemySpoutShooter::OnStart() {
   objectPosY = GetTransform().Position().y;
   enemyStatus = EnemyStates::idle;
-  nextShot = Now() + timeBetweenShots - kFirstShotEarlier;
+  nextShot = eng::Time::time() + timeBetweenShots - kFirstShotEarlier;
   projectilePool = FindPool<ProjectileBouncingPoolController>(*this, kBouncingPool);
 }
 
 void EnemySpoutShooter::OnPhysicsStep() {
-  if (enemyStatus == EnemyStates::dead || Now() < nextShot) return;
-  nextShot = Now() + timeBetweenShots;
+  if (enemyStatus == EnemyStates::dead || eng::Time::time() < nextShot) return;
+  nextShot = eng::Time::time() + timeBetweenShots;
   eng::Tween::ScaleY(&Object(), kSquashScaleY, kSquashTime)
       .SetEase(eng::Ease::OutSine)
       .OnComplete(this, &EnemySpoutShooter::FireNow);

@@ -148,7 +148,7 @@ void SpaceCat::StartWalking() {
   if (eng::Collider* collider = myCollider.Get()) collider->SetEnabled(true);
   if (status != EnemyStatus::walking) {
     status = EnemyStatus::walking;
-    CrossFade(walkAnim.c_str(), 0.1f);
+    eng::CrossFade(myAnim.Get(), walkAnim.c_str(), 0.1f);
   }
 }
 
@@ -368,7 +368,7 @@ void SpaceCat::TransportRequest() {
   if (BusyForTeleport() || status == EnemyStatus::resting || !transportComplete) return;
   status = EnemyStatus::transporting;
   transportComplete = false;
-  CrossFade("transport", 0.1f);
+  eng::CrossFade(myAnim.Get(), "transport", 0.1f);
   StartRoutine(Teleport());
 }
 
@@ -413,7 +413,7 @@ eng::Routine SpaceCat::Teleport() {
       controller->GetTransform().SetLocalScale(scale);
     }
     const float dy = p ? at.y - p->GetTransform().Position().y : 0;
-    CrossFade(dy > kLookHeight ? "lookDown" : (dy < -kLookHeight ? "lookUp" : "lookForward"), 0.1f);
+    eng::CrossFade(myAnim.Get(), dy > kLookHeight ? "lookDown" : (dy < -kLookHeight ? "lookUp" : "lookForward"), 0.1f);
     co_await eng::WaitSeconds{kLookSeconds};
     transportComplete = true;
     if (status == EnemyStatus::lookAround) {
@@ -476,10 +476,6 @@ void SpaceCat::Face() {
 eng::Vector3 SpaceCat::ControllerPosition() const {
   const eng::SceneObject* controller = myController.Get();
   return controller ? controller->GetTransform().Position() : GetTransform().Position();
-}
-
-void SpaceCat::CrossFade(const char* state, float duration) {
-  if (eng::Animator* anim = myAnim.Get()) anim->CrossFade(state, duration);
 }
 
 }  // namespace fk

@@ -37,7 +37,8 @@ class SpaceCat : public eng::Component {
   // ---- fields as the scene sets them ----
   EnemyStatus status = EnemyStatus::waiting;
   Targets currentTarget = Targets::player;
-  float runSpeed = 0, animSpeed = 1;
+  float runSpeed = 0;   // units per physics step at animSpeed 1, 0 or more
+  float animSpeed = 1;  // walk speed and animation factor, 0 or more
   eng::ObjectRef player;
   eng::Ref<eng::Animator> myAnim;
   eng::ObjectRef myGeo;
@@ -50,19 +51,19 @@ class SpaceCat : public eng::Component {
   eng::Ref<PathGraphComponent> myPathGraph;
   eng::ObjectRef computer;
   bool doorOpen = false;
-  int direction = 1;
-  int flipped = 1;
-  int initialDirection = 1;
-  float transporterSpeed = 0.03f;
+  int direction = 1;         // -1 walks left, +1 right
+  int flipped = 1;           // -1 mirrored by the level editor, +1 as placed
+  int initialDirection = 1;  // -1 or +1
+  float transporterSpeed = 0.03f;  // teleport amount per physics step, (0, 1]
   std::string walkAnim = "walkingSlower";
   bool pathDebug = false;
   // Fighting.
   eng::ObjectRef laser;
   eng::ObjectRef gunPosition;
   bool playerInRange = false;
-  float reloadDuration = 1;
-  float zappedDuration = 1.5f;
-  int scoreValue = 0;
+  float reloadDuration = 1;     // seconds between shots, 0 or more
+  float zappedDuration = 1.5f;  // seconds it stays stunned by a sonic hit, 0 or more
+  int scoreValue = 0;           // points for the player when it is stunned, 0 or more
   eng::Ref<LevelManager> lm;
   eng::ObjectRef resetPosition;
   eng::ObjectRef bottomLight;
@@ -142,7 +143,6 @@ class SpaceCat : public eng::Component {
   Transporter* Pad(int index) const;
   void SetCurrent(int index);
   void SetTarget(int index);
-  void CrossFade(const char* state, float duration);
   void RequestPath(eng::Vector3 to, bool forSwitcher);
   eng::Routine Teleport();
   eng::Routine Zap();

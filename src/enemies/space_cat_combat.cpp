@@ -32,7 +32,6 @@ constexpr float kLightMove = 0.5f, kLightDown = 0.5f, kLightBack = 4;
 
 const eng::Name kFlipSwitch("FlipSwitch");
 
-float Now() { return static_cast<float>(eng::Engine::Current().GameTime()); }
 
 }  // namespace
 
@@ -67,7 +66,7 @@ void SpaceCat::OnTriggerEnter(eng::Collider& other) {
     if (!InStatus({EnemyStatus::transporting, EnemyStatus::attacking, EnemyStatus::zapped, EnemyStatus::attacked,
                    EnemyStatus::defeated})) {
       status = EnemyStatus::attacking;
-      CrossFade("attacking", 0.1f);
+      eng::CrossFade(myAnim.Get(), "attacking", 0.1f);
     }
   } else if (o.CompareTag(tags::kSwitches)) {
     PressSwitch(o);
@@ -100,7 +99,7 @@ void SpaceCat::OnTriggerExit(eng::Collider& other) {
 
 void SpaceCat::DoneAttacking() {
   if (playerContact) {
-    CrossFade("attacking", 0.1f);
+    eng::CrossFade(myAnim.Get(), "attacking", 0.1f);
     return;
   }
   if (InStatus({EnemyStatus::transporting, EnemyStatus::zapped, EnemyStatus::attacked, EnemyStatus::defeated})) return;
@@ -123,7 +122,7 @@ eng::Routine SpaceCat::CanFireNow() {
                                  EnemyStatus::lookAround, EnemyStatus::zapped, EnemyStatus::attacked,
                                  EnemyStatus::defeated});
     const eng::SceneObject* p = player.Get();
-    if (free && p != nullptr && Now() > timeUntilReloaded) {
+    if (free && p != nullptr && eng::Time::time() > timeUntilReloaded) {
       const float s = p->GetTransform().Position().x > ControllerPosition().x ? 1.0f : -1.0f;
       const float d = static_cast<float>(direction);
       const eng::Vector2 at = GetTransform().Position().XY();
@@ -137,8 +136,8 @@ eng::Routine SpaceCat::CanFireNow() {
         status = EnemyStatus::shooting;
         direction = static_cast<int>(s);
         Face();
-        CrossFade("shootingLow", 0.1f);
-        timeUntilReloaded = Now() + reloadDuration;
+        eng::CrossFade(myAnim.Get(), "shootingLow", 0.1f);
+        timeUntilReloaded = eng::Time::time() + reloadDuration;
       }
     }
     co_await eng::WaitSeconds{kFireCheckPause};
@@ -179,14 +178,14 @@ void SpaceCat::PressSwitch(eng::SceneObject& target) {
     target.SendMessage(kFlipSwitch, false);
     status = EnemyStatus::pressingSwitch;
     if (eng::Animator* anim = myAnim.Get()) anim->speed = 1;
-    CrossFade("hitSwitch", 0.2f);
+    eng::CrossFade(myAnim.Get(), "hitSwitch", 0.2f);
     return;
   }
   if (!doorOpen) return;
   target.SendMessage(kFlipSwitch, false);
   status = EnemyStatus::pressingSwitch;
   currentTarget = Targets::player;
-  CrossFade("hitSwitch", 0.2f);
+  eng::CrossFade(myAnim.Get(), "hitSwitch", 0.2f);
 }
 
 void SpaceCat::DonePressingButton() {
@@ -201,7 +200,7 @@ void SpaceCat::TouchZapper(eng::SceneObject& zapper) {
   if (InStatus({EnemyStatus::transporting, EnemyStatus::zapped, EnemyStatus::attacked, EnemyStatus::defeated})) return;
   hittingZapper = true;
   status = EnemyStatus::zapped;
-  CrossFade("zapped", 0.1f);
+  eng::CrossFade(myAnim.Get(), "zapped", 0.1f);
   if (!zappedPreviously) {
     // Only the first catch scores.
     ReportEnemyDefeated(lm);
@@ -214,13 +213,13 @@ void SpaceCat::TouchZapper(eng::SceneObject& zapper) {
 }
 
 eng::Routine SpaceCat::Zap() {
-  const float end = Now() + zappedDuration;
+  const float end = eng::Time::time() + zappedDuration;
   if (eng::AudioSource* voice = myAudio.Get(); voice != nullptr && zappedSound) {
     voice->clip = zappedSound;
     voice->pitch = 1;
     voice->Play();
   }
-  while (Now() <= end && hittingZapper) {
+  while (eng::Time::time() <= end && hittingZapper) {
     if (eng::SceneObject* controller = myController.Get()) {
       eng::Vector3 p = controller->GetTransform().Position();
       p.x = zapperPos.x + (p.x - zapperPos.x) * kZapPull;
@@ -242,11 +241,11 @@ eng::Routine SpaceCat::Zap() {
 void SpaceCat::Attacked() {
   if (status == EnemyStatus::zapped) return;
   attacked = true;
-  attackedTimer = Now() + kStunTime;
+  attackedTimer = eng::Time::time() + kStunTime;
   if (eng::SpriteRenderer* glow = transporterGlow.Get()) glow->Object().SetActive(false);
   if (eng::SceneObject* geo = myGeo.Get()) geo->SetActive(true);
   if (status == EnemyStatus::attacked) return;  // a second hit only extends the stun
-  CrossFade("hitBySonicAttack", 0.1f);
+  eng::CrossFade(myAnim.Get(), "hitBySonicAttack", 0.1f);
   DisableColliders();
   status = EnemyStatus::attacked;
   if (eng::SceneObject* light = bottomLight.Get()) {
@@ -261,7 +260,7 @@ void SpaceCat::Attacked() {
 }
 
 eng::Routine SpaceCat::StunRoutine() {
-  while (attackedTimer >= Now()) co_await eng::NextFrame{};
+  while (attackedTimer >= eng::Time::time()) co_await eng::NextFrame{};
   attacked = false;
   EnableColliders();
   if (InStatus({EnemyStatus::transporting, EnemyStatus::zapped, EnemyStatus::defeated})) co_return;
@@ -321,7 +320,7 @@ eng::Routine SpaceCat::DefeatWhenFree() {
 
 void SpaceCat::Defeat() {
   status = EnemyStatus::defeated;
-  CrossFade("idle", 0.1f);
+  eng::CrossFade(myAnim.Get(), "idle", 0.1f);
 }
 
 // ---- colliders, sounds, pause -------------------------------------------------------------------------------
@@ -336,13 +335,8 @@ void SpaceCat::EnableColliders() {
 
 void SpaceCat::PlayFootstepSound() {
   if (status == EnemyStatus::zapped) return;
-  eng::AudioSource* voice = myAudio.Get();
   const eng::AudioClip& step = eng::Random::Range(0, 2) == 0 ? footstepASound : footstepBSound;
-  const float pitch = eng::Random::Range(kStepPitchMin, kStepPitchMax);
-  if (voice == nullptr || !step) return;
-  voice->clip = step;
-  voice->pitch = pitch;
-  voice->Play();
+  eng::Voice(myAudio.Get(), step, kStepPitchMin, kStepPitchMax);
 }
 
 void SpaceCat::WakeUp() { StartWalking(); }

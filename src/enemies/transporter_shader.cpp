@@ -6,12 +6,11 @@
 namespace fk {
 
 namespace {
-constexpr double kBeamSeconds = 1.0;
+constexpr float kBeamSeconds = 1.0f;
 constexpr const char* kTeleport = "_Teleport";
 constexpr const char* kDistortion = "_Distortion";
 
-float Clamp01(double v) { return static_cast<float>(v < 0 ? 0 : (v > 1 ? 1 : v)); }
-double Now() { return eng::Engine::Current().GameTime(); }
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 }  // namespace
 
 void Transporter_Shader::Describe(eng::ClassBuilder<Transporter_Shader>& c) {
@@ -39,25 +38,25 @@ void Transporter_Shader::SetShadowAlpha(float alpha) {
 }
 
 eng::Routine Transporter_Shader::StartBeamingIn() {
-  const double end = Now() + kBeamSeconds;
+  const float end = eng::Time::time() + kBeamSeconds;
   for (;;) {
-    const float amount = Clamp01(end - Now());
+    const float amount = Clamp01(end - eng::Time::time());
     SetTeleportAmount(amount);
     SetShadowAlpha(1 - amount);
-    if (Now() >= end) break;
+    if (eng::Time::time() >= end) break;
     co_await eng::NextFrame{};
   }
 }
 
 eng::Routine Transporter_Shader::StartBeamingOut() {
-  const double end = Now() + kBeamSeconds;
+  const float end = eng::Time::time() + kBeamSeconds;
   for (;;) {
-    const float distortion = Clamp01(Now() - end + 1);
+    const float distortion = Clamp01(eng::Time::time() - end + 1);
     for (const auto& ref : myMaterials) {
       if (eng::Renderer* renderer = ref.Get()) renderer->GetMaterial().SetFloat(kDistortion, distortion);
     }
-    SetShadowAlpha(Clamp01(end - Now()));
-    if (Now() >= end) break;
+    SetShadowAlpha(Clamp01(end - eng::Time::time()));
+    if (eng::Time::time() >= end) break;
     co_await eng::NextFrame{};
   }
 }

@@ -136,15 +136,13 @@ void TunnelController::MateLost() {
 }
 
 void TunnelController::UpdateID(int idCheck) {
-  if (mateID == idCheck) {
+  // Judged before anything moves: an end whose mate id drops onto its own id is still paired.
+  const bool keepsMate = Paired() && mateID != idCheck;
+  if (id >= idCheck) --id;
+  if (keepsMate) {
+    if (mateID > idCheck) --mateID;
+  } else {
     Unpair();
-  } else if (Paired() && mateID > idCheck) {
-    --mateID;
-  }
-  if (id >= idCheck) {
-    const bool paired = Paired();
-    --id;
-    if (!paired) mateID = id;
   }
   RefreshText();
 }

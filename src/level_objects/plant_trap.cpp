@@ -38,12 +38,12 @@ void PlantTrap::Attacking(eng::ObjectRef object) {
   attackedObject = object;
   NameJaws(kBiting);
   status = EnemyStatus::attacking;
-  CrossFade("attack", kAttackFade);
+  eng::CrossFade(myAnim.Get(), "attack", kAttackFade);
   if (eng::SceneObject* o = object.Get();
       o && o->GetName() == kApe && o->GetTransform().Position().y >= GetTransform().Position().y - kCatchBelow) {
     o->SendMessage(kTrappedByPlant, eng::ObjectRef(&Object()));
   }
-  Voice(biteSound);
+  eng::Voice(myAudio.Get(), biteSound, kPitchLow, kPitchHigh);
 }
 
 void PlantTrap::AttackEnded() {
@@ -51,11 +51,11 @@ void PlantTrap::AttackEnded() {
   const eng::SceneObject* bitten = attackedObject.Get();
   if (bitten && bitten->GetName() == kApe) {
     status = EnemyStatus::struggling;
-    Play("struggle");
+    eng::Play(myAnim.Get(), "struggle");
   } else {
     status = EnemyStatus::idle;
     NameJaws(kArmed);
-    Play("postAttack");
+    eng::Play(myAnim.Get(), "postAttack");
   }
 }
 
@@ -64,21 +64,21 @@ void PlantTrap::StruggleEnded() {
   if (ape && std::fabs(ape->GetTransform().Position().x - GetTransform().Position().x) <= kHoldRange) return;
   status = EnemyStatus::idle;
   NameJaws(kArmed);
-  Play("postAttack");
+  eng::Play(myAnim.Get(), "postAttack");
 }
 
-void PlantTrap::ApeEscaped() { Play("escape"); }
+void PlantTrap::ApeEscaped() { eng::Play(myAnim.Get(), "escape"); }
 
 void PlantTrap::EatApe() {
   status = EnemyStatus::eating;
-  CrossFade("eatApe", kEatFade);
-  Voice(eatApeSound);
+  eng::CrossFade(myAnim.Get(), "eatApe", kEatFade);
+  eng::Voice(myAudio.Get(), eatApeSound, kPitchLow, kPitchHigh);
 }
 
 void PlantTrap::ReturnToIdle() {
   status = EnemyStatus::idle;
   NameJaws(kArmed);
-  CrossFade("idle", kIdleFade);
+  eng::CrossFade(myAnim.Get(), "idle", kIdleFade);
 }
 
 void PlantTrap::ResetNow(eng::ObjectRef) { ReturnToIdle(); }
@@ -99,22 +99,6 @@ void PlantTrap::NameJaws(const char* name) {
   for (const auto& jaw : plantColliders) {
     if (eng::SceneObject* o = jaw.Get()) o->SetName(name);
   }
-}
-
-void PlantTrap::Voice(const eng::AudioClip& clip) {
-  eng::AudioSource* audio = myAudio.Get();
-  if (audio == nullptr) return;
-  audio->clip = clip;
-  audio->pitch = eng::Random::Range(kPitchLow, kPitchHigh);
-  audio->Play();
-}
-
-void PlantTrap::Play(const char* state) {
-  if (eng::Animator* anim = myAnim.Get()) anim->Play(state);
-}
-
-void PlantTrap::CrossFade(const char* state, float fraction) {
-  if (eng::Animator* anim = myAnim.Get()) anim->CrossFade(state, fraction);
 }
 
 }  // namespace fk

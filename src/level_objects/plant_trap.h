@@ -41,9 +41,6 @@ class PlantTrap : public eng::Component {
 
  private:
   void NameJaws(const char* name);
-  void Voice(const eng::AudioClip& clip);
-  void Play(const char* state);
-  void CrossFade(const char* state, float fraction);
 };
 
 }  // namespace fk

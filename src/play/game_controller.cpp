@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 
 #include "common/level_codes.h"
@@ -271,7 +270,8 @@ void GameController::OnEnable() {
     heart->SetColor({1, 0, 0, 1});
     if (playerHealth > 0) heart->SetColor(eng::Color::White());
   }
-  if (baseLevel && tutorialObject && tutorialText && !tutorialText->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
+  const auto* text = tutorialText.Get();
+  if (baseLevel && tutorialObject && text != nullptr && !text->Object().ActiveSelf() && baseLevel->ActiveSelf()) {
     StartTutorialText();
   }
   if (enteringBonusRoom) {
@@ -310,8 +310,7 @@ void GameController::OnStart() {
   if (blackScreen && blackScreen->ActiveInHierarchy()) StartRoutine(FadeIn());
 
   // One seed per play scene, before the run is assembled: every later draw follows from it.
-  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  eng::Random::Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000));
+  eng::Random::SeedFromClock();
 
   startTime = eng::Time::time();
   activeWorld = storedWorld;

@@ -121,13 +121,14 @@ TEST_F(LevelEditorTest, AnotherEnvironmentClearsTheLevelAndItsStoredCopy) {
   EXPECT_EQ(editor->tileType, LevelEditor::TileTypes::Platform);
 }
 
-TEST_F(LevelEditorTest, PastedTextIsReadAsFarAsItGoes) {
-  // A pasted text of food cans beyond the ten slots keeps the ten and logs the stop.
+TEST_F(LevelEditorTest, AStoredTextIsReadAsFarAsItGoes) {
+  // A stored text of food cans beyond the ten slots keeps the ten and logs the stop (a paste
+  // of it is refused whole, see the editor scene's tests).
   level_text::LevelData level = level_text::LevelData::Empty("cans", Environments::Underground);
   for (int i = 0; i < 12; ++i) level.qtcs.records.push_back({float(2 * i + 3), 5});
   level.platform[level_text::CellIndex(1, 1)] = 3;
   eng::LogCapture log;
-  editor->GetPastedText(level_text::Write(level));
+  editor->ImportDataNow(level_text::Write(level));
   int cans = 0;
   for (const auto& slot : editor->qtcGroup) cans += slot.Get() ? 1 : 0;
   EXPECT_EQ(cans, 10);
@@ -140,7 +141,7 @@ TEST_F(LevelEditorTest, PastedTextIsReadAsFarAsItGoes) {
   level.platform[level_text::CellIndex(1, 1)] = 2;
   level.platform[level_text::CellIndex(1, 2)] = 99;
   level.platform[level_text::CellIndex(1, 3)] = 2;
-  editor->GetPastedText(level_text::Write(level));
+  editor->ImportDataNow(level_text::Write(level));
   EXPECT_TRUE(editor->platformTilemap.Get()->HasTile({1, 1, 0}));
   EXPECT_FALSE(editor->platformTilemap.Get()->HasTile({1, 3, 0}));
   EXPECT_TRUE(log.Contains("beyond the palette"));
@@ -179,7 +180,7 @@ TEST_F(LevelEditorTest, ATextTooLongToReadChangesNothing) {
   editor->StartImportData(text);
   EXPECT_EQ(Plain().GetString("editorLevelData"), "Cave,Underground,");
   EXPECT_EQ(Plain().GetString("currentlyEditedLevelName"), "Cave");
-  EXPECT_EQ(log.Count("refused a level text of"), 2) << log.All();
+  EXPECT_EQ(log.Count("more than the 262144 a level can take"), 2) << log.All();
 }
 
 TEST_F(LevelEditorTest, TheMailFormSendsOnlyToAMailAddressAndCapsTheNotes) {

@@ -112,6 +112,21 @@ TEST_F(GlommerFixture, APlayerWhoStaysInTheBoxIsChargedAgainOnceItReturns) {
   EXPECT_LT(BodyX(), -3.5f) << "the wind-up starts where the return began";
 }
 
+// The wind-up the scene sets stays a duration: every charge waits for it, also after the first.
+TEST_F(GlommerFixture, EveryChargeWaitsForTheScenesWindUp) {
+  g->statusWaitTime = 1.2f;
+  Start();
+  player->GetTransform().SetPosition({-3, -2, 0});
+  for (int charge = 0; charge < 2; ++charge) {
+    ASSERT_TRUE(RunUntil(Status::preCharging)) << charge;
+    const double windUpStart = world.Now();
+    ASSERT_TRUE(RunUntil(Status::charging)) << charge;
+    EXPECT_NEAR(world.Now() - windUpStart, 1.2, 0.021) << charge;
+    ASSERT_TRUE(RunUntil(Status::postCharging)) << charge;
+  }
+  EXPECT_EQ(g->statusWaitTime, 1.2f);
+}
+
 TEST_F(GlommerFixture, ABiteStopsTheChargeAndItWalksHomeASecondLater) {
   Start();
   player->GetTransform().SetPosition({3, -2, 0});

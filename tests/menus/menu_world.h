@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/play_world.h"
+#include "editor/editor_components.h"
 #include "menus/menus_components.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
@@ -29,6 +30,7 @@ class MenuWorld {
     fk::RegisterPlayerComponents();
     fk::RegisterMenusComponents();
     fk::RegisterPlayComponents();  // the message box
+    fk::RegisterEditorComponents();  // the title menu's way to the level editor
     eng::Random::SetSource(random);
   }
   ~MenuWorld() {

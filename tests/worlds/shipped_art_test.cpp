@@ -11,21 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/play_world.h"
-#include "editor/editor_components.h"
-#include "enemies/enemies_components.h"
-#include "level_objects/level_objects_components.h"
-#include "menus/menus_components.h"
+#include "common/whole_game.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/art_manifest.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/tilemap.h"
-#include "play/play_components.h"
-#include "player/player_components.h"
 
 namespace {
 
@@ -40,17 +33,6 @@ std::string ReadText(const fs::path& path) {
 
 class ShippedArt : public ::testing::Test {
  protected:
-  ShippedArt()
-      : engine(fktest::ConfigFor(FK_ASSETS_DIR)),
-        platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
-    fk::RegisterPlayComponents();
-    fk::RegisterPlayerComponents();
-    fk::RegisterMenusComponents();
-    fk::RegisterLevelObjectsComponents();
-    fk::RegisterEnemiesComponents();
-    fk::RegisterEditorComponents();
-  }
-
   // Every name drawn under these roots, with the file that places it.
   void Collect(const std::vector<eng::SceneObject*>& roots, const std::string& where) {
     for (eng::SceneObject* root : roots) {
@@ -65,9 +47,8 @@ class ShippedArt : public ::testing::Test {
     if (!name.empty()) drawn.emplace(name, where);
   }
 
-  fktest::TempFolder folder;
-  eng::Engine engine;
-  eng::PlatformServices platform;
+  fktest::Game game;
+  eng::Engine& engine = game.engine;
   std::map<std::string, std::string> drawn;  // name -> a file that draws it
 };
 

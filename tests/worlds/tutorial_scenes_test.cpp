@@ -5,42 +5,19 @@
 
 #include <string>
 
-#include "common/play_world.h"
-#include "editor/editor_components.h"
-#include "enemies/enemies_components.h"
+#include "common/whole_game.h"
 #include "enemies/sand_worm.h"
 #include "level_objects/electricity_controller.h"
-#include "level_objects/level_objects_components.h"
 #include "level_objects/plant_trap.h"
-#include "menus/menus_components.h"
-#include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "play/play_components.h"
 #include "play/tutorial_level.h"
-#include "player/player_components.h"
 
 namespace {
 
 constexpr float kFloorY = -18;
 
-class TutorialGame {
- public:
-  TutorialGame() : engine(fktest::ConfigFor(FK_ASSETS_DIR)), platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
-    fk::RegisterPlayComponents();
-    fk::RegisterPlayerComponents();
-    fk::RegisterMenusComponents();
-    fk::RegisterLevelObjectsComponents();
-    fk::RegisterEnemiesComponents();
-    fk::RegisterEditorComponents();
-    eng::Random::Seed(7);
-  }
-
-  fktest::TempFolder folder;
-  eng::Engine engine;
-  eng::PlatformServices platform;
-};
+using fktest::Game;
 
 struct Tutorial {
   const char* scene;
@@ -58,7 +35,7 @@ bool HazardIsLive(eng::Engine& engine, const std::string& scene) {
 }
 
 TEST_P(TutorialScene, RunsCleanStandsOnTheFloorAndItsExitOpensTheWorld) {
-  TutorialGame game;
+  Game game;
   eng::LogCapture log;
   ASSERT_EQ(game.engine.LoadSceneNow(GetParam().scene), "");
   eng::SceneObject* player = game.engine.Find("Player");

@@ -4,85 +4,25 @@
 
 #include <string>
 
-#include "common/play_world.h"
+#include "common/whole_game.h"
 #include "enemies/enemy_shooter.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
-#include "editor/editor_components.h"
-#include "enemies/enemies_components.h"
 #include "level_objects/lava_flow.h"
-#include "level_objects/level_objects_components.h"
-#include "menus/menus_components.h"
-#include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/input/input_script.h"
-#include "platform/input/input_system.h"
 #include "platform/platformer/character_core.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
-#include "play/play_components.h"
 #include "play/spaceship_explosion_group.h"
 #include "play/tutorial_level.h"
-#include "player/player_components.h"
 #include "player/player_controller.h"
 
 namespace {
 
 constexpr float kBaseFloorY = -18;
 
-// The game as game_app.cpp sets it up, on a temporary data folder.
-class Game {
- public:
-  Game() : engine(fktest::ConfigFor(FK_ASSETS_DIR)), platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}) {
-    fk::RegisterPlayComponents();
-    fk::RegisterPlayerComponents();
-    fk::RegisterMenusComponents();
-    fk::RegisterLevelObjectsComponents();
-    fk::RegisterEnemiesComponents();
-    fk::RegisterEditorComponents();
-    eng::Random::Seed(7);
-  }
-  ~Game() { platform.Input().SetBackend(nullptr); }
-
-  // Loads a world scene at a level code, as the progress menu does.
-  void Load(const std::string& scene, int levelCode) {
-    platform.Stores().Encrypted().SetInt("activeWorld", levelCode);
-    ASSERT_EQ(engine.LoadSceneNow(scene), "");
-    gc = engine.Find("gameController")->GetComponent<fk::GameController>();
-    player = engine.Find("Player");
-    ASSERT_NE(gc, nullptr);
-    ASSERT_NE(player, nullptr);
-  }
-  // Plays an input script whose frame numbers count from the next frame.
-  void Script(const std::string& lines) {
-    std::string text;
-    const int64_t base = engine.FrameCount();
-    size_t start = 0;
-    while (start < lines.size()) {
-      size_t end = lines.find('\n', start);
-      if (end == std::string::npos) end = lines.size();
-      const std::string line = lines.substr(start, end - start);
-      const size_t colon = line.find(':');
-      text += "frame " + std::to_string(base + std::stoll(line.substr(0, colon))) + line.substr(colon) + "\n";
-      start = end + 1;
-    }
-    eng::InputScript script;
-    ASSERT_EQ(eng::InputScript::Parse(text, "world test", script), "");
-    backend = std::make_unique<eng::ScriptInputBackend>(std::move(script));
-    platform.Input().SetBackend(backend.get());
-  }
-  eng::Vector3 PlayerAt() const { return player->GetTransform().Position(); }
-  eng::MovementMode Mode() const { return player->GetComponent<eng::CharacterCore>()->movementMode; }
-
-  fktest::TempFolder folder;
-  eng::Engine engine;
-  eng::PlatformServices platform;
-  std::unique_ptr<eng::ScriptInputBackend> backend;
-  fk::GameController* gc = nullptr;
-  eng::SceneObject* player = nullptr;
-};
+using fktest::Game;
 
 struct World {
   const char* scene;

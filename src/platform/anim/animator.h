@@ -109,6 +109,21 @@ class Animator : public Component {
   std::vector<const AnimEvent*> pending_;  // scratch for one layer's events
 };
 
+// Calls through an animator a scene may leave unset (a null or destroyed reference's Get()):
+// without an animator they do nothing.
+inline void Play(Animator* animator, std::string_view state, int layer = -1,
+                 std::optional<float> normalizedTime = std::nullopt) {
+  if (animator != nullptr) animator->Play(state, layer, normalizedTime);
+}
+inline void CrossFade(Animator* animator, std::string_view state, float normalizedDuration, int layer = -1,
+                      float normalizedTime = 0) {
+  if (animator != nullptr) animator->CrossFade(state, normalizedDuration, layer, normalizedTime);
+}
+inline void CrossFadeSeconds(Animator* animator, std::string_view state, float seconds, int layer = -1,
+                             float normalizedTime = 0) {
+  if (animator != nullptr) animator->CrossFadeSeconds(state, seconds, layer, normalizedTime);
+}
+
 // Registers the animator component.
 void RegisterAnimComponents();
 

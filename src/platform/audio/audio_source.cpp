@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 
 namespace eng {
@@ -25,6 +26,19 @@ void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
 }
 
 void AudioListener::Describe(ClassBuilder<AudioListener>&) {}
+
+void Voice(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax) {
+  if (voice == nullptr || !clip) return;
+  voice->clip = clip;
+  voice->pitch = Random::Range(pitchMin, pitchMax);
+  voice->Play();
+}
+
+void VoiceOver(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax) {
+  if (voice == nullptr || !clip) return;
+  voice->pitch = Random::Range(pitchMin, pitchMax);
+  voice->PlayOneShot(clip);
+}
 
 void RegisterAudioComponents() {
   RegisterComponent<AudioSource>();

@@ -83,6 +83,11 @@ class AudioListener : public Component {
   bool counted_ = false;
 };
 
+// A creature's voice: `clip` as the source's main sound (replacing what it says) or over it
+// (a one-shot), at a random pitch in [pitchMin, pitchMax]. Without a source or a clip, nothing.
+void Voice(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax);
+void VoiceOver(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax);
+
 void RegisterAudioComponents();
 
 }  // namespace eng

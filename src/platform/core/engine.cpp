@@ -1006,15 +1006,21 @@ void Engine::LoadScene(int buildIndex) {
   LoadScene(list[static_cast<size_t>(buildIndex)]);
 }
 
-void Engine::UnloadScene() {
+std::vector<ObjectRef> Engine::SceneTemplates() const {
+  std::vector<ObjectRef> sceneTemplates;
+  for (const auto& o : owned_) {
+    if (o && o->sceneTemplate_ && !o->destroyed_ && o->parent_ == nullptr) sceneTemplates.emplace_back(o.get());
+  }
+  return sceneTemplates;
+}
+
+void Engine::UnloadScene(const std::vector<ObjectRef>& sceneTemplates) {
   for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
     if (!root->keepOnSceneChange_) Destroy(root);
   }
-  std::vector<SceneObject*> sceneTemplates;
-  for (auto& o : owned_) {
-    if (o && o->sceneTemplate_ && !o->destroyed_ && o->parent_ == nullptr) sceneTemplates.push_back(o.get());
+  for (const ObjectRef& t : sceneTemplates) {
+    if (SceneObject* o = t.Get()) DestroyNow(o);
   }
-  for (SceneObject* t : sceneTemplates) DestroyNow(t);
   // Delayed calls and routines of what was destroyed are gone with their handles.
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [this](const DelayedCall& d) { return ComponentAt(d.component) == nullptr; }),
@@ -1022,11 +1028,13 @@ void Engine::UnloadScene() {
 }
 
 std::string Engine::LoadSceneNow(std::string_view name) {
+  // The old scene's templates, taken before the new scene's own are made.
+  const std::vector<ObjectRef> oldTemplates = SceneTemplates();
   SceneLoader::Result staged;
   std::string error = SceneLoader::LoadSceneFile(*this, std::string(name), staged);
   if (!error.empty()) return error;
   ForEachModule([](EngineModule& m) { m.OnSceneUnloading(); });
-  UnloadScene();
+  UnloadScene(oldTemplates);
   FreeDestroyed();
   sceneName_ = std::string(name);
   std::function<void(SceneObject*)> release = [&](SceneObject* o) {

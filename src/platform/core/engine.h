@@ -148,7 +148,10 @@ class Engine {
   const std::string& ActiveSceneName() const { return sceneName_; }
   bool SceneSwitchPending() const { return pendingScene_.has_value(); }
   // Clears the scene: every object not marked to keep is destroyed at once.
-  void UnloadScene();
+  // Drops the scene's objects and the given scene templates (all of them when none are given).
+  void UnloadScene(const std::vector<ObjectRef>& sceneTemplates);
+  void UnloadScene() { UnloadScene(SceneTemplates()); }
+  std::vector<ObjectRef> SceneTemplates() const;
 
   // Internal (used by SceneObject, components and the loader).
   SlotId RegisterObject(SceneObject* object);

@@ -1,6 +1,7 @@
 #include "platform/core/random.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace eng {
 
@@ -79,9 +80,23 @@ std::shared_ptr<RandomSource>& Current() {
   static std::shared_ptr<RandomSource> source = std::make_shared<DefaultRandom>();
   return source;
 }
+std::optional<uint32_t>& ReplaySeed() {
+  static std::optional<uint32_t> seed;
+  return seed;
+}
 }  // namespace
 
 void Random::Seed(uint32_t seed) { Current()->Seed(seed); }
+void Random::SeedFromClock() {
+  if (ReplaySeed()) {
+    Current()->Seed(*ReplaySeed());
+    return;
+  }
+  using namespace std::chrono;
+  const auto millis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  Current()->Seed(static_cast<uint32_t>(millis % 1000));
+}
+void Random::SetReplaySeed(std::optional<uint32_t> seed) { ReplaySeed() = seed; }
 int Random::Range(int min, int max) { return Current()->Range(min, max); }
 float Random::Range(float min, float max) { return Current()->Range(min, max); }
 float Random::Value() { return Current()->Value(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace eng {
 
@@ -56,6 +57,11 @@ class ScriptedRandom final : public RandomSource {
 class Random {
  public:
   static void Seed(uint32_t seed);
+  // Seeds with the millisecond part (0 to 999) of the wall clock, or with the replay seed when
+  // one is set, so that a run given a seed can be played again draw for draw.
+  static void SeedFromClock();
+  // The executable's --seed; nullopt goes back to the clock.
+  static void SetReplaySeed(std::optional<uint32_t> seed);
   static int Range(int min, int max);
   static float Range(float min, float max);
   static float Value();

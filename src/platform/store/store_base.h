@@ -33,6 +33,8 @@ class StoreBase {
   bool SaveIfChanged();
   bool HasUnsavedChanges() const { return dirty_; }
 
+  // Every value held now, in key order (whole-game checks compare them).
+  const StoredValues& Values() const { return values_; }
   // Empty for a memory-only store.
   const std::filesystem::path& File() const { return file_; }
   // Tests: runs after each step of the atomic write (throw from it to interrupt a save).

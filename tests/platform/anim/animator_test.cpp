@@ -111,6 +111,20 @@ TEST_F(Animators, CrossFadeLastsTheStatedFractionOfTheStateBeingLeft) {
   }
 }
 
+// The free calls reach an animator and do nothing without one (a reference the scene left unset).
+TEST_F(Animators, FreeCallsReachTheAnimatorAndSkipAMissingOne) {
+  eng::Play(anim, "jump", 0, 0.0f);
+  EXPECT_EQ(anim->CurrentState(), "jump");
+  eng::CrossFade(anim, "idle", 0.5f);
+  EXPECT_EQ(anim->PreviousState(), "jump");
+  eng::CrossFadeSeconds(anim, "walk", 0.1f);
+  EXPECT_EQ(anim->CurrentState(), "walk");
+  EXPECT_TRUE(anim->IsInTransition());
+  eng::Play(nullptr, "jump");
+  eng::CrossFade(nullptr, "idle", 0.5f);
+  eng::CrossFadeSeconds(nullptr, "idle", 0.5f);
+}
+
 TEST_F(Animators, SpeedParameterStateSpeedAndPlaybackSpeedMultiply) {
   anim->SetFloat("speed", 2);
   anim->speed = 0.5f;

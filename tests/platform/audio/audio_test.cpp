@@ -55,6 +55,29 @@ TEST_F(Audio, PlayingTimeRunsFromTheStartTimeAtThePitchUntilTheClipEnds) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
+// A voice replaces the main sound; a voice over plays on top; both at a pitch in the range, and
+// neither without a source or a clip.
+TEST_F(Audio, VoicesPlayAtAPitchInTheirRangeAndNeedASourceAndAClip) {
+  const eng::AudioClip rumble = eng::FindAudioClip("rumble");
+  eng::Voice(source, eng::FindAudioClip("blip"), 1.5f, 1.6f);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->clip.Name(), "blip");
+  EXPECT_GE(source->pitch, 1.5f);
+  EXPECT_LE(source->pitch, 1.6f);
+  eng::VoiceOver(source, rumble, 0.5f, 0.5f);
+  EXPECT_EQ(source->clip.Name(), "blip");
+  EXPECT_EQ(source->OneShotCount(), 1u);
+  EXPECT_EQ(source->pitch, 0.5f);
+
+  eng::Voice(source, eng::AudioClip(), 2, 2);
+  eng::VoiceOver(source, eng::AudioClip(), 2, 2);
+  EXPECT_EQ(source->clip.Name(), "blip");
+  EXPECT_EQ(source->OneShotCount(), 1u);
+  EXPECT_EQ(source->pitch, 0.5f);
+  eng::Voice(nullptr, rumble, 1, 1);
+  eng::VoiceOver(nullptr, rumble, 1, 1);
+}
+
 TEST_F(Audio, LoopingClipWrapsAndPlaysOn) {
   source->loop = true;
   source->Play();

@@ -52,4 +52,28 @@ TEST(Random, ScriptedValuesReplaceTheGenerator) {
   eng::Random::SetSource(nullptr);
 }
 
+// A play scene seeds from the clock; a replay seed stands in for the clock, so a run given one
+// draws the same numbers again.
+TEST(Random, AReplaySeedStandsInForTheClock) {
+  auto scripted = std::make_shared<eng::ScriptedRandom>();
+  eng::Random::SetSource(scripted);
+  eng::Random::SeedFromClock();
+  EXPECT_LT(scripted->LastSeed(), 1000u);
+  eng::Random::SetReplaySeed(4321);
+  eng::Random::SeedFromClock();
+  EXPECT_EQ(scripted->LastSeed(), 4321u);
+  eng::Random::SetSource(nullptr);
+
+  eng::Random::SeedFromClock();
+  const int first = eng::Random::Range(0, 1000000);
+  eng::Random::Range(0, 1000000);
+  eng::Random::SeedFromClock();
+  EXPECT_EQ(eng::Random::Range(0, 1000000), first);
+  eng::Random::SetReplaySeed(std::nullopt);
+  eng::Random::SetSource(scripted);
+  eng::Random::SeedFromClock();
+  EXPECT_LT(scripted->LastSeed(), 1000u);
+  eng::Random::SetSource(nullptr);
+}
+
 }  // namespace

@@ -91,6 +91,18 @@ TEST_F(Scenes, SwitchHappensAtTheEndOfTheFrameAndTheFirstRequestWins) {
   EXPECT_EQ(engine.ActiveSceneName(), "first");
 }
 
+TEST_F(Scenes, ASceneKeepsItsOwnTemplatesUntilTheNextScene) {
+  ASSERT_EQ(engine.LoadSceneNow("withTemplates"), "");
+  const eng::ObjectRef box = engine.Find("holder")->GetComponent<Recorder>()->other;
+  ASSERT_NE(box.Get(), nullptr) << "loading a scene keeps the templates it just made";
+  EXPECT_TRUE(box.Get()->IsTemplate());
+  engine.RunFrame();
+  eng::SceneObject* copy = engine.Instantiate(box.Get());
+  EXPECT_EQ(copy->GetName(), "box(Clone)");
+  ASSERT_EQ(engine.LoadSceneNow("second"), "");
+  EXPECT_TRUE(box.IsMissing()) << "the next scene drops them";
+}
+
 TEST_F(Scenes, AFailedSwitchKeepsTheCurrentScene) {
   ASSERT_EQ(engine.LoadSceneNow("second"), "");
   eng::LogCapture log;

@@ -9,6 +9,7 @@
 #include "platform/input/input_system.h"
 #include "platform/net/http_client.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/pointer_events.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/platformer/platformer_components.h"
 #include "platform/render/render_system.h"
@@ -34,6 +35,7 @@ PlatformServices::PlatformServices(Engine& engine, Options options) {
   stores_ = std::make_unique<StoreModule>(options.dataFolder);
   engine.AddModule(stores_.get(), kStoreOrder);
   physics_ = std::make_unique<PhysicsWorld>(engine);
+  pointer_ = std::make_unique<PointerEvents>(engine);
   tweens_ = std::make_unique<TweenModule>(engine);
   if (options.audioModule) audio_ = std::make_unique<AudioSystem>(engine, std::move(options.audio));
   auto system = std::make_unique<HeadlessSystem>(std::move(options.settings), options.dataFolder);
@@ -45,6 +47,7 @@ PlatformServices::~PlatformServices() {
   // Tweens and audio first: their callbacks and voices may refer to anything below.
   audio_.reset();
   tweens_.reset();
+  pointer_.reset();
   physics_.reset();
   Engine* engine = Engine::CurrentOrNull();
   if (engine) {

@@ -25,6 +25,7 @@ class TweenModule;
 class PhysicsWorld;
 class AudioSystem;
 class AudioBackend;
+class PointerEvents;
 
 class PlatformServices {
  public:
@@ -48,6 +49,7 @@ class PlatformServices {
   SystemServices& System() { return *system_; }
   TweenModule& Tweens() { return *tweens_; }
   PhysicsWorld& Physics() { return *physics_; }
+  PointerEvents& Pointer() { return *pointer_; }
   AudioSystem* Audio() { return audio_.get(); }
 
   // Registers the scene components of every engine module, so scene data can name them.
@@ -62,6 +64,7 @@ class PlatformServices {
   std::unique_ptr<SystemServices> system_;
   std::unique_ptr<TweenModule> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PointerEvents> pointer_;
   std::unique_ptr<AudioSystem> audio_;
 };
 

@@ -1,0 +1,129 @@
+#pragma once
+// The small controls of the editor scene: the clickable grid squares, the cover swatches, the
+// focus helper of the text fields, the rows of the load and save lists, and a debug line.
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/hud/hud_text_input.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace fk {
+
+class LevelEditor;
+
+// One 2 x 2 square of the clickable grid: turns presses and drags on it into tool calls on
+// the cell it stands on.
+class GridSquareLevelEditor : public eng::Component {
+  FK_COMPONENT(GridSquareLevelEditor)
+
+ public:
+  int currentTileX = 0, currentTileY = 0;
+  eng::Ref<LevelEditor> editorScript;
+
+  // The cell of a square standing at world (px, py).
+  static int CellOf(float position);
+
+  void CheckTile(int tileX, int tileY, bool clicked);
+  void OnPointerDown();
+  void OnPointerEnter();
+  void OnPointerUp();
+
+  void OnCreate() override;
+
+ private:
+  void ComputeCell();
+};
+
+// A cover swatch: the pressed one lights up, the others dim.
+class LevelEditorCoverOverride : public eng::Component {
+  FK_COMPONENT(LevelEditorCoverOverride)
+
+ public:
+  static constexpr int kNoOverride = -10;
+  int id = 0;
+  eng::ObjectRef groupController;
+  eng::Ref<LevelEditor> levelEditorScript;
+  eng::Ref<eng::SpriteRenderer> mySprite;
+  eng::Ref<eng::HudSprite> offButton;
+
+  void OnPointerDown();
+  void UpdateColor();
+  void StopOverride();
+
+  void OnCreate() override;
+};
+
+// Gives its text input the focus when the field is pressed.
+class NameSelectorField : public eng::Component {
+  FK_COMPONENT(NameSelectorField)
+
+ public:
+  eng::Ref<eng::HudTextInput> myText;
+
+  void OnPress(bool pressed);
+};
+
+// A row of the load list: loads the slot its label names.
+class LevelSlotSelected : public eng::Component {
+  FK_COMPONENT(LevelSlotSelected)
+
+ public:
+  eng::Ref<eng::HudLabel> myText;
+  eng::Ref<LevelEditor> editorScript;
+
+  void ClickedOn();
+  void OnCreate() override;
+};
+
+// A row of the save list: saves into the slot its label names.
+class SaveLevelSlotSelected : public eng::Component {
+  FK_COMPONENT(SaveLevelSlotSelected)
+
+ public:
+  eng::Ref<eng::HudLabel> myText;
+  eng::Ref<LevelEditor> editorScript;
+
+  void ClickedOn();
+  void OnCreate() override;
+};
+
+// Scrolls a slot list by ten rows, between its first and its last rows.
+class SlotListScroll : public eng::Component {
+  FK_COMPONENT(SlotListScroll)
+
+ public:
+  static constexpr float kRowStep = 46;
+  static constexpr int kRowsPerScroll = 10;
+  static constexpr int kRowsShown = 19;
+  eng::ObjectRef list;
+
+  void ScrollUp();
+  void ScrollDown();
+
+ private:
+  void ScrollBy(int rows);
+};
+
+// The title menu's way to the editor: opens the access-code screen.
+class EditorAccessLauncher : public eng::Component {
+  FK_COMPONENT(EditorAccessLauncher)
+
+ public:
+  static constexpr const char* kAccessScene = "levelEditorAccess";
+  void OpenAccessScreen();
+};
+
+// Draws one red line when created; nothing refers to it.
+class DebugLine : public eng::Component {
+  FK_COMPONENT(DebugLine)
+
+ public:
+  eng::Ref<eng::LineRenderer> l;
+
+  void OnCreate() override;
+};
+
+}  // namespace fk

@@ -1,0 +1,205 @@
+// The level editor in a real window under a private Xvfb display, used with the mouse and the
+// keyboard through SDL's own event queue: a platform, a can and a Glommer go into a slot and
+// come back out of it.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "common/play_world.h"
+#include "game_components.h"
+#include "editor/level_editor.h"
+#include "editor/level_text.h"
+#include "platform/backend/headless/platform_services.h"
+#include "platform/backend/sdl/sdl_runner.h"
+#include "platform/backend/sdl/xvfb_display.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/hud/hud_widget.h"
+#include "platform/render/camera.h"
+#include "platform/store/store_module.h"
+
+namespace fk {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bool missing = false;
+    const std::string error = xvfb.Start(kWidth, kHeight, missing);
+    if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
+    ASSERT_EQ(error, "");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine = std::make_unique<eng::Engine>(fktest::ConfigFor(FK_ASSETS_DIR));
+    // As the game sets up a window: the runner brings the sound.
+    eng::PlatformServices::Options services{folder.Path(), {}, nullptr};
+    services.audioModule = false;
+    platform = std::make_unique<eng::PlatformServices>(*engine, std::move(services));
+    fktest::RegisterGameComponents();
+    eng::SdlRunnerOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.pace = false;
+    options.sound = false;
+    options.dataFolder = folder.Path();
+    runner = std::make_unique<eng::SdlRunner>(*engine, options);
+    ASSERT_EQ(runner->Start("levelEditor"), "");
+    ASSERT_TRUE(runner->RunOneFrame());
+    window = SDL_GetWindowID(runner->Window());
+    editor = engine->Find("levelEditor")->GetComponent<LevelEditor>();
+  }
+  void TearDown() override {
+    runner.reset();
+    platform.reset();
+    engine.reset();
+  }
+
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void Frame() { ASSERT_TRUE(runner->RunOneFrame()); }
+  // Window pixels from the top-left.
+  void Move(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    Push(e);
+  }
+  void Button(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    held = down;
+    Push(e);
+  }
+  void ClickAt(int x, int y) {
+    Move(x, y);
+    Button(true, x, y);
+    Frame();
+    Button(false, x, y);
+    Frame();
+  }
+  // The window pixel over the centre of grid cell (x, y).
+  SDL_Point Cell(int x, int y) {
+    const eng::Vector3 s = eng::Camera::Main()->WorldToScreenPoint({2.0f * x + 1, 2.0f * y + 1, 0});
+    return {static_cast<int>(s.x), kHeight - static_cast<int>(s.y)};
+  }
+  void ClickCell(int x, int y) {
+    const SDL_Point p = Cell(x, y);
+    ClickAt(p.x, p.y);
+  }
+  void ClickWidget(eng::SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    const eng::ScreenRect r = o->GetComponent<eng::HudWidget>()->GetScreenRect();
+    ClickAt(static_cast<int>((r.min.x + r.max.x) / 2), kHeight - static_cast<int>((r.min.y + r.max.y) / 2));
+  }
+  void Click(const char* name) { ClickWidget(engine->Find(name)); }
+  void Type(const char* text) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = window;
+    SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+    Push(t);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_RETURN;
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    Push(key);
+    Frame();
+    key.type = SDL_KEYUP;
+    key.key.state = SDL_RELEASED;
+    Push(key);
+    Frame();
+  }
+  int Filled(const std::vector<eng::ObjectRef>& slots) {
+    int n = 0;
+    for (const auto& s : slots) n += s.Get() ? 1 : 0;
+    return n;
+  }
+
+  eng::testing::XvfbDisplay xvfb;
+  fktest::TempFolder folder;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<eng::PlatformServices> platform;
+  std::unique_ptr<eng::SdlRunner> runner;
+  Uint32 window = 0;
+  bool held = false;
+  LevelEditor* editor = nullptr;
+};
+
+TEST_F(EditorWindow, PlacesAPlatformACanAndAGlommerSavesThemAndReadsThemBack) {
+  eng::LogCapture log;
+  // Platform: two clicks and a drag over three more cells.
+  Click("platformButton");
+  ClickCell(5, 3);
+  ClickCell(6, 3);
+  const SDL_Point from = Cell(8, 3), mid = Cell(9, 3), to = Cell(10, 3);
+  Move(from.x, from.y);
+  Button(true, from.x, from.y);
+  Frame();
+  Move(mid.x, mid.y);
+  Frame();
+  Move(to.x, to.y);
+  Frame();
+  Button(false, to.x, to.y);
+  Frame();
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 5);
+
+  Click("qtcButton");
+  ClickCell(7, 6);
+  EXPECT_EQ(Filled(editor->qtcGroup), 1);
+
+  Click("Glommer");
+  ClickCell(12, 4);
+  ASSERT_EQ(Filled(editor->glommerGroup), 1);
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::EditGlommer);
+  Click("glommerPanelClose");
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+
+  // Save into slot 2 under a typed name.
+  Click("menuShowSaveLevelMenu");
+  ASSERT_TRUE(editor->saveLevelMenu.Get()->ActiveSelf());
+  ClickWidget(editor->saveLevelItem[2].Get());
+  ASSERT_TRUE(editor->nameSaveFileMenu.Get()->ActiveSelf());
+  Type("Window Cave");
+  const std::string saved = eng::Prefs::Plain().GetString("slot2", "");
+  ASSERT_EQ(saved.rfind("Window Cave,Underground,PLATFORM,", 0), 0u) << saved.substr(0, 80);
+  const level_text::LevelData level = level_text::Read(saved, Environments::Underground).level;
+  ASSERT_EQ(level.qtcs.records.size(), 1u);
+  EXPECT_EQ(level.qtcs.records[0], (level_text::PointRecord{15, 13}));
+  ASSERT_EQ(level.glommers.records.size(), 1u);
+  EXPECT_EQ(level.glommers.records[0].x, 25);
+
+  // Clear, then load the slot back from the load list.
+  Click("menuShowClearDataMenu");
+  Click("clearYes");
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 0);
+  EXPECT_EQ(Filled(editor->qtcGroup), 0);
+  Click("menuShowLoadLevelMenu");
+  EXPECT_EQ(editor->loadLevelItemText[2].Get()->text, "2) Window Cave");
+  ClickWidget(editor->loadLevelItem[2].Get());
+  EXPECT_FALSE(editor->loadLevelMenu.Get()->ActiveSelf());
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 5);
+  EXPECT_EQ(Filled(editor->qtcGroup), 1);
+  EXPECT_EQ(Filled(editor->glommerGroup), 1);
+  EXPECT_EQ(editor->currentLevelName.Get()->text, "Level: Window Cave");
+  editor->ExportData(false, LevelEditor::kTestRecord, false);
+  EXPECT_EQ(eng::Prefs::Plain().GetString("slot-100", ""), saved);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+}  // namespace
+}  // namespace fk
