@@ -586,6 +586,7 @@ class MailScene : public EditorScene {
 TEST_F(MailScene, ASecondMailWhileOneIsSentIsRefused) {
   Emailer* mailer = engine.Find("levelEditor")->GetComponent<Emailer>();
   ASSERT_NE(mailer, nullptr);
+  Plain().SetString("userEmail", "me@example.org");  // a mail goes out only from a mail address
   eng::LogCapture log;
   mailer->SendServerRequestForEmail();
   EXPECT_TRUE(mailer->Posting());
