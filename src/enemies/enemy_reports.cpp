@@ -1,7 +1,6 @@
 #include "enemies/enemy_reports.h"
 
 #include "common/object_names.h"
-#include "menus/missions.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "play/game_controller.h"
@@ -22,9 +21,7 @@ GameController* ControllerOf(const eng::Ref<LevelManager>& lm) {
 }
 
 void SubmitMissionItem(const eng::Ref<LevelManager>& lm, MissionTaskType type, int amount) {
-  GameController* controller = ControllerOf(lm);
-  if (controller == nullptr) return;
-  if (Missions* missions = controller->missionsScript.Get()) missions->SubmitMissionItem(type, amount);
+  if (GameController* controller = ControllerOf(lm)) controller->SubmitMissionItem(type, amount);
 }
 
 }  // namespace fk

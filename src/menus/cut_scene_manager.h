@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "common/controllers.h"
 #include "platform/core/engine.h"
-#include "player/controllers.h"
 
 namespace fk {
 

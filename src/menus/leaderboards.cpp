@@ -1,7 +1,7 @@
 #include "menus/leaderboards.h"
 
+#include "common/controllers.h"
 #include "menus/main_menu.h"
-#include "player/controllers.h"
 
 namespace fk {
 

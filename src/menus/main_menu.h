@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "common/controllers.h"
 #include "common/message_box.h"
 #include "menus/music_on_off.h"
 #include "menus/sound_on_off.h"
 #include "platform/audio/audio_source.h"
-#include "platform/hud/hud_scale_tween.h"
 #include "platform/core/engine.h"
+#include "platform/hud/hud_scale_tween.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "player/controllers.h"
 
 namespace fk {
 

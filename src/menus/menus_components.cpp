@@ -1,11 +1,14 @@
 #include "menus/menus_components.h"
 
 #include "menus/black_image_fade.h"
+#include "menus/button_positioner.h"
 #include "menus/captain.h"
 #include "menus/captain_cut_scene_04.h"
 #include "menus/captain_scene_03.h"
 #include "menus/communicator_scene_03.h"
 #include "menus/company_logo_controller.h"
+#include "menus/customize_controls.h"
+#include "menus/customize_fuzzlet.h"
 #include "menus/cut_scene_01_subtitles.h"
 #include "menus/cut_scene_02_subtitles.h"
 #include "menus/cut_scene_03_subtitles.h"
@@ -26,7 +29,6 @@
 #include "menus/main_menu_level_manager.h"
 #include "menus/main_menu_load_scene.h"
 #include "menus/main_menu_play_button.h"
-#include "menus/missions.h"
 #include "menus/monitor_input.h"
 #include "menus/music_on_off.h"
 #include "menus/number_one.h"
@@ -47,6 +49,7 @@
 #include "menus/timeline_launcher.h"
 #include "menus/winning_scene.h"
 #include "menus/xbox_data.h"
+#include "progression/missions.h"
 
 namespace fk {
 void RegisterMenusComponents() {
@@ -78,6 +81,9 @@ void RegisterMenusComponents() {
   eng::RegisterComponent<Communicator_Scene03>();
   eng::RegisterComponent<Captain_cutScene04>();
   eng::RegisterComponent<MainMenu>();
+  eng::RegisterComponent<CustomizeControls>();
+  eng::RegisterComponent<ButtonPositioner>();
+  eng::RegisterComponent<CustomizeFuzzlet>();
   // The progress menu.
   eng::RegisterComponent<ProgressMenu>();
   eng::RegisterComponent<ProgressMenuPlayerJump>();

@@ -1,8 +1,8 @@
 #pragma once
 // Skips a story scene to the progress menu on the first skip input from 1 s after the start.
 
+#include "common/controllers.h"
 #include "platform/core/engine.h"
-#include "player/controllers.h"
 
 namespace fk {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "common/controllers.h"
 #include "common/message_box.h"
 #include "common/stored_keys.h"
-#include "menus/missions.h"
 #include "menus/score_review_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "player/controllers.h"
+#include "progression/missions.h"
 
 namespace fk {
 

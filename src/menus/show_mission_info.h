@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "menus/missions.h"
+#include "common/controllers.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/sprite_renderer.h"
-#include "player/controllers.h"
+#include "progression/missions.h"
 
 namespace fk {
 

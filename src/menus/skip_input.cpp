@@ -1,7 +1,7 @@
 #include "menus/skip_input.h"
 
+#include "common/controllers.h"
 #include "platform/input/input_system.h"
-#include "player/controllers.h"
 
 namespace fk {
 

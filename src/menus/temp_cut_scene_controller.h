@@ -2,9 +2,9 @@
 // A text card: the text fades in from 1 s to 2 s, then a skip input moves on to the winner
 // screen (`finalCutScene`) or the progress menu.
 
+#include "common/controllers.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
-#include "player/controllers.h"
 
 namespace fk {
 

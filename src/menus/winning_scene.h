@@ -3,9 +3,9 @@
 // line slides in, the final score opens; from 2.9 s a key press or the jump input returns to
 // the title menu. The stored "activeWorld" goes back to 11 at the start.
 
+#include "common/controllers.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
-#include "player/controllers.h"
 
 namespace fk {
 

@@ -15,7 +15,6 @@
 #include "play/camera_controller.h"
 #include "play/camera_controller_vertical.h"
 #include "play/show_general_message.h"
-#include "player/player_controller.h"
 
 namespace fk {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/missions.h"
+#include "common/controllers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
@@ -24,12 +24,12 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/render/renderer.h"
-#include "player/controllers.h"
+#include "play/level_player.h"
+#include "progression/missions.h"
 
 namespace fk {
 
 class ShowGeneralMessage;
-class PlayerController;
 class Camera_Controller;
 class Camera_Controller_Vertical;
 
@@ -52,7 +52,7 @@ class GameController : public eng::Component {
   eng::ObjectRef mainGameplayObject;  // parent of the segments and the base piece
 
   eng::ObjectRef playerObject;
-  eng::Ref<PlayerController> playerControllerScript;
+  eng::Ref<eng::Component> playerControllerScript;  // the player's controller, a LevelPlayer
   eng::Ref<eng::InputHub> inputManagerScript;  // switched off at the level's end
   eng::Ref<Controllers> controllers;
   eng::Ref<Missions> missionsScript;
@@ -201,6 +201,9 @@ class GameController : public eng::Component {
   // ---- pickups, hits, lava and HUD feedback ----
   void AddCollectedItem(eng::ObjectRef item);
   void AddToScore(int newValue);
+  // An item for the current side mission, from whatever earned it (the player, an enemy); nothing
+  // without the scene's Missions.
+  void SubmitMissionItem(MissionTaskType type, int amount);
   void SpawnGem(int gemType, eng::Vector3 startPos, int direction);
   void AddEnemiesHit(eng::Vector2 enemyPos);
   void AddPlayerHit();
@@ -266,6 +269,7 @@ class GameController : public eng::Component {
   FK_COMPONENT(GameController)
 
  private:
+  LevelPlayer* Player() const { return dynamic_cast<LevelPlayer*>(playerControllerScript.Get()); }
   void PrunePools();
   void ApplyStartMode();
   void ShuffleLevels();

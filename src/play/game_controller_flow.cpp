@@ -14,7 +14,6 @@
 #include "play/pad_binding.h"
 #include "play/round_to_int.h"
 #include "play/show_general_message.h"
-#include "player/player_controller.h"
 
 namespace fk {
 
@@ -197,7 +196,7 @@ void GameController::GameOver() {
   gameActive = false;
   SetActiveIfSet(inputGroup, false);
   if (eng::InputHub* hub = inputManagerScript.Get()) hub->SetEnabled(false);
-  if (PlayerController* player = playerControllerScript.Get()) player->SetEnabled(false);
+  if (eng::Component* player = playerControllerScript.Get()) player->SetEnabled(false);
 
   const int levelCode = Read(keys::kActiveWorld);
   const float totalTime = Read(keys::kTotalTime) + timeCompleted;
@@ -218,7 +217,7 @@ void GameController::GameOver() {
     Write(keys::kAtGameStart, "loadLevels");
   }
   Write(keys::kActiveWorld, next);
-  if (PlayerController* player = playerControllerScript.Get()) player->DisablePlayer();
+  if (LevelPlayer* player = Player()) player->DisablePlayer();
   StartRoutine(FadeOut(true));
 }
 

@@ -17,7 +17,6 @@
 #include "platform/tween/tween.h"
 #include "play/game_controller.h"
 #include "play/player_calls.h"
-#include "player/player_controller.h"
 
 namespace fk {
 
@@ -275,9 +274,7 @@ void GameController::SwitchBonusRoomOff() {
     lava->GetTransform().SetPosition(p);
   }
   // The player ignores contacts until the cage goes.
-  if (PlayerController* controller = playerControllerScript.Get()) {
-    controller->status = PlayerController::PlayerStatus::transporting;
-  }
+  if (LevelPlayer* player = Player()) player->SetCaged(true);
   SendToPlayer(kReturningFromBonusRoom);
   HidePointsTexts();
   if (eng::SceneObject* room = rewardRoom.Get()) eng::Engine::Current().Destroy(room);
@@ -303,7 +300,7 @@ void GameController::SwitchBonusRoomOff() {
 }
 
 void GameController::DisableCageObject() {
-  if (PlayerController* controller = playerControllerScript.Get()) controller->status = PlayerController::PlayerStatus::active;
+  if (LevelPlayer* player = Player()) player->SetCaged(false);
   SetPlayerColliderEnabled(true);
   SetActiveIfSet(returnCageObject, false);
   SetActiveIfSet(returnCageSmoke, true);

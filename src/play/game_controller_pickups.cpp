@@ -89,8 +89,12 @@ const eng::Color kGreen{0, 1, 0, 1};
 void GameController::AddToScore(int newValue) {
   const int added = newValue * scoreFactor;
   score += added;
-  if (Missions* missions = missionsScript.Get()) missions->SubmitMissionItem(MissionTaskType::CollectPoints, added);
+  SubmitMissionItem(MissionTaskType::CollectPoints, added);
   SetLabel(scoreText, score);
+}
+
+void GameController::SubmitMissionItem(MissionTaskType type, int amount) {
+  if (Missions* missions = missionsScript.Get()) missions->SubmitMissionItem(type, amount);
 }
 
 void GameController::AddCollectedItem(eng::ObjectRef item) {

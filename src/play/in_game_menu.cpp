@@ -1,8 +1,8 @@
 #include "play/in_game_menu.h"
 
-#include "menus/missions.h"
 #include "play/game_controller.h"
 #include "play/pad_binding.h"
+#include "progression/missions.h"
 
 namespace fk {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/controllers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
-#include "player/controllers.h"
 
 namespace fk {
 

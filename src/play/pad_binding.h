@@ -3,7 +3,7 @@
 // the pause menu: a button in the frame it went down, or an axis in the frame it passed a
 // quarter. Looser than Controllers::Joystick, whose axes must pass half way.
 
-#include "player/controllers.h"
+#include "common/controllers.h"
 
 namespace fk {
 

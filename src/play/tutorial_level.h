@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/controllers.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/physics/box_collider.h"
@@ -14,7 +15,6 @@
 #include "platform/platformer/walk_ability.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/tilemap.h"
-#include "player/controllers.h"
 #include "play/show_general_message.h"
 
 namespace fk {

@@ -1,19 +1,16 @@
 #include "player/player_components.h"
 
+#include "common/controllers.h"
+#include "player/fuzzlet_animation.h"
+#include "player/fuzzlet_sprite_controller.h"
 #include "player/grid_information.h"
 #include "player/mouse_click_bomb.h"
 #include "player/mouse_controller.h"
-#include "player/button_positioner.h"
-#include "player/controllers.h"
-#include "player/customize_controls.h"
-#include "player/customize_fuzzlet.h"
 #include "player/physics_object.h"
+#include "player/player_controller.h"
 #include "player/player_outfit_only.h"
 #include "player/player_platformer_controller.h"
 #include "player/prototype_objects.h"
-#include "player/fuzzlet_animation.h"
-#include "player/fuzzlet_sprite_controller.h"
-#include "player/player_controller.h"
 #include "player/sonic_attack.h"
 #include "player/touch_input.h"
 #include "player/touch_input_tutorial.h"
@@ -27,10 +24,7 @@ void RegisterPlayerComponents() {
   eng::RegisterComponent<FuzzletSpriteController>();
   eng::RegisterComponent<TouchInput>();
   eng::RegisterComponent<TouchInputTutorial>();
-  eng::RegisterComponent<ButtonPositioner>();
-  eng::RegisterComponent<CustomizeControls>();
   eng::RegisterComponent<PlayerOutfitOnly>();
-  eng::RegisterComponent<CustomizeFuzzlet>();
   eng::RegisterComponent<PhysicsObject>();
   eng::RegisterComponent<PlayerPlatformerController>();
   eng::RegisterComponent<Ball>();

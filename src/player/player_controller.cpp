@@ -515,6 +515,8 @@ void PlayerController::DisablePlayer() {
   if (eng::Animator* a = anim.Get()) a->CrossFade(leaning ? "leaning" : "idle", leaning ? kLeanBlend : kIdleFromFallBlend);
 }
 
+void PlayerController::SetCaged(bool caged) { status = caged ? PlayerStatus::transporting : PlayerStatus::active; }
+
 void PlayerController::ReEnableMoveScript() {
   if (eng::WalkAbility* w = horizMoveScript.Get()) w->SetEnabled(true);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/controllers.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -31,14 +32,14 @@
 #include "platform/platformer/wall_jump_ability.h"
 #include "platform/render/light_2d.h"
 #include "platform/render/sprite_renderer.h"
-#include "player/controllers.h"
+#include "play/level_player.h"
 
 namespace fk {
 
 class GameController;
 class SonicAttack;
 
-class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
+class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, public LevelPlayer {
   FK_COMPONENT(PlayerController)
 
  public:
@@ -117,7 +118,8 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer {
   void DoJump(float duration);
   void DieNow();
   void ExitLevel(float xPos);
-  void DisablePlayer();
+  void DisablePlayer() override;
+  void SetCaged(bool caged) override;
   void ReEnableMoveScript();
   void ReturningFromBonusRoom();
   void TurnOffDamageFlicker();

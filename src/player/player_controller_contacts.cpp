@@ -10,7 +10,6 @@
 #include "common/screen_shape.h"
 #include "common/stored_keys.h"
 #include "common/tags.h"
-#include "menus/missions.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -417,9 +416,7 @@ eng::Routine PlayerController::TutorialPowerUps() {
 }
 
 void PlayerController::SubmitMission(int code) const {
-  const GameController* controller = gc.Get();
-  if (controller == nullptr) return;
-  if (Missions* missions = controller->missionsScript.Get()) missions->SubmitMissionItem(static_cast<MissionTaskType>(code), 1);
+  if (GameController* controller = gc.Get()) controller->SubmitMissionItem(static_cast<MissionTaskType>(code), 1);
 }
 
 void PlayerController::SendAnalytics(const char* ending) const {

@@ -1,6 +1,7 @@
 #pragma once
-// A headless world for game tests: an engine on a fixture folder, fresh stores in a temporary
-// folder, headless system services with a chosen screen, and a scripted random generator.
+// A headless world for game tests: an engine on a fixture folder with every engine service set
+// up as the game sets them up (eng::PlatformServices: the stores last in the frame, gravity as in
+// play), fresh stores in a temporary folder, and a scripted random generator.
 
 #include <stdlib.h>
 
@@ -9,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/screen.h"
 #include "platform/store/store_module.h"
 #include "platform/system/headless_system.h"
 
@@ -44,10 +47,12 @@ inline eng::EngineConfig ConfigFor(const std::string& assetsDir) {
 class PlayWorld {
  public:
   explicit PlayWorld(std::string assetsDir = FK_ASSETS_DIR, eng::Resolution screen = eng::HeadlessSystem::kDefaultScreen)
-      : stores(folder.Path()), system(eng::Settings(), folder.Path(), screen), engine(ConfigFor(assetsDir)),
+      : engine(ConfigFor(assetsDir)),
+        platform(engine, eng::PlatformServices::Options{folder.Path(), {}, nullptr, true}),
+        stores(platform.Stores()),
+        system(platform.System()),
         random(std::make_shared<eng::ScriptedRandom>()) {
-    engine.AddModule(&stores, 0);
-    system.MakeCurrent();
+    eng::Screen::SetSize(screen.width, screen.height);
     eng::Random::SetSource(random);
   }
   ~PlayWorld() { eng::Random::SetSource(nullptr); }
@@ -57,9 +62,10 @@ class PlayWorld {
   eng::PreferencesStore& Prefs() { return stores.Encrypted(); }
 
   TempFolder folder;
-  eng::StoreModule stores;
-  eng::HeadlessSystem system;
   eng::Engine engine;
+  eng::PlatformServices platform;
+  eng::StoreModule& stores;
+  eng::SystemServices& system;
   std::shared_ptr<eng::ScriptedRandom> random;
 };
 

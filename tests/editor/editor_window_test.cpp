@@ -166,6 +166,8 @@ TEST_F(EditorWindow, PlacesAPlatformACanAndAGlommerSavesThemAndReadsThemBack) {
   ClickCell(12, 4);
   ASSERT_EQ(Filled(editor->glommerGroup), 1);
   EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::EditGlommer);
+  Click("glommerPanelIncreaseGlommerWalkSpeed");
+  Click("glommerPanelNudgeGlommerRight");
   Click("glommerPanelClose");
   EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
 
@@ -181,7 +183,8 @@ TEST_F(EditorWindow, PlacesAPlatformACanAndAGlommerSavesThemAndReadsThemBack) {
   ASSERT_EQ(level.qtcs.records.size(), 1u);
   EXPECT_EQ(level.qtcs.records[0], (level_text::PointRecord{15, 13}));
   ASSERT_EQ(level.glommers.records.size(), 1u);
-  EXPECT_EQ(level.glommers.records[0].x, 25);
+  EXPECT_EQ(level.glommers.records[0].x, 27) << "placed at 25, nudged 2 to the right in its panel";
+  EXPECT_FLOAT_EQ(level.glommers.records[0].walkSpeed, 0.1f);
 
   // Clear, then load the slot back from the load list.
   Click("menuShowClearDataMenu");

@@ -4,9 +4,9 @@
 
 #include "common/stored_keys.h"
 #include "enemy_world.h"
-#include "menus/missions.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
+#include "progression/missions.h"
 
 namespace fktest {
 

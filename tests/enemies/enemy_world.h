@@ -1,5 +1,5 @@
 #pragma once
-// Test fixture: a headless world with every engine service (real physics without gravity,
+// Test fixture: a headless world with every engine service as the game sets them up (real physics,
 // tweens, animator, audio), the game's components registered, a scripted random generator,
 // and helpers to build small scenes in code.
 
@@ -71,7 +71,6 @@ class EnemyWorld {
     fk::RegisterEnemiesComponents();
     eng::RegisterComponent<TargetProbe>();
     eng::Random::SetSource(random);
-    platform.Physics().SetGravity({0, 0});
     Heard().clear();
   }
   ~EnemyWorld() { eng::Random::SetSource(nullptr); }

@@ -108,7 +108,15 @@ TEST_F(SpaceCatFixture, AWaitingCatStaysStillAndAsksNothing) {
   EXPECT_FALSE(cat->pathCheckingActive);
 }
 
-TEST_F(SpaceCatFixture, WokenItWalksToThePadAndTeleportsTowardThePlayer) {
+struct TeleportCase {
+  const char* mode;
+  int stepsEachWay;  // 1 / the glow's change per step, rounded up
+};
+
+class SpaceCatTeleports : public SpaceCatFixture, public ::testing::WithParamInterface<TeleportCase> {};
+
+TEST_P(SpaceCatTeleports, WokenItWalksToThePadAndTeleportsTowardThePlayer) {
+  fk::Write(fk::keys::kGameMode, std::string(GetParam().mode));
   eng::SceneObject* wake = world.Make("wake", segment, {-3, 1, 0});
   world.Box(wake, {1, 2});
   wake->AddComponent<fk::WakeUpCat>()->cat = cat;
@@ -126,13 +134,14 @@ TEST_F(SpaceCatFixture, WokenItWalksToThePadAndTeleportsTowardThePlayer) {
   EXPECT_FALSE(cat->myCollider->Enabled());
   EXPECT_TRUE(glow->Object().ActiveSelf());
   EXPECT_FALSE(geo->ActiveSelf());
-  int steps = 0;
-  const int64_t firstStep = world.engine.PhysicsStepCount();
-  ASSERT_TRUE(RunUntil([&] { return eng::Vector3::Distance(At(), {12, 6, 0}) < 1e-4f; }));
-  steps = static_cast<int>(world.engine.PhysicsStepCount() - firstStep);
-  EXPECT_NEAR(steps, 34, 1) << "the glow takes 34 steps each way";
-  ASSERT_TRUE(RunUntil([&] { return cat->status == Status::lookAround; }));
-  EXPECT_FALSE(glow->Object().ActiveSelf());
+  // One step a frame: the teleport began in this frame's step, and the glow grows from the next.
+  const int64_t begun = world.engine.PhysicsStepCount();
+  ASSERT_TRUE(RunUntil([&] { return At() == eng::Vector3(12, 6, 0); }));
+  EXPECT_EQ(world.engine.PhysicsStepCount() - begun, GetParam().stepsEachWay) << "steps out";
+  const int64_t arrived = world.engine.PhysicsStepCount();
+  ASSERT_TRUE(RunUntil([&] { return !glow->Object().ActiveSelf(); }));
+  EXPECT_EQ(world.engine.PhysicsStepCount() - arrived, GetParam().stepsEachWay) << "steps in";
+  ASSERT_TRUE(RunUntil([&] { return cat->status == Status::lookAround; }, 1));
   EXPECT_TRUE(geo->ActiveSelf());
   EXPECT_EQ(State(), "lookForward");
   cat->TransportRequest();  // no new teleport while it looks
@@ -142,6 +151,10 @@ TEST_F(SpaceCatFixture, WokenItWalksToThePadAndTeleportsTowardThePlayer) {
   ASSERT_TRUE(RunUntil([&] { return cat->status == Status::walking; }));
   EXPECT_EQ(cat->direction, 1) << "leaves the left-end pad to the right";
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SpaceCatTeleports,
+                         ::testing::Values(TeleportCase{"normal", 34}, TeleportCase{"hard", 17}),
+                         [](const auto& p) { return std::string(p.param.mode); });
 
 TEST_F(SpaceCatFixture, ItTurnsWhereTheGroundEndsAtMostOnceInTwoSeconds) {
   Start();
@@ -231,10 +244,9 @@ TEST_F(SpaceCatFixture, ElectricityScoresOnlyTheFirstCatchAndPullsItToTheZapper)
   EXPECT_EQ(reports.lm->enemiesDefeated, 1);
   EXPECT_EQ(reports.gc->score, 250);
   EXPECT_EQ(reports.Progress(), 1);
-  const float gap = At().x - (-2.0f);
-  world.engine.RunFrame();
-  EXPECT_NEAR(At().x - (-2.0f), gap * 0.9f, 1e-3f);
-  world.RunSeconds(1.5);
+  world.RunSeconds(1.46);
+  EXPECT_EQ(cat->status, Status::zapped) << "the zap lasts 1.5 s";
+  world.RunSeconds(0.06);
   EXPECT_NE(cat->status, Status::zapped);
   // Caught again: no second score.
   cat->status = Status::idle;
@@ -246,6 +258,27 @@ TEST_F(SpaceCatFixture, ElectricityScoresOnlyTheFirstCatchAndPullsItToTheZapper)
   EXPECT_EQ(reports.lm->enemiesDefeated, 1);
   EXPECT_EQ(reports.gc->score, 250);
   EXPECT_EQ(reports.Progress(), 1);
+}
+
+TEST_F(SpaceCatFixture, TheZapperPullsItATenthOfTheGapInTheStepOfTheCatchAndEachStepAfter) {
+  eng::SceneObject* zapper = world.Make("beam", segment, {-2, 1, 0});
+  zapper->SetTag("Lava");
+  world.Box(zapper, {20, 3});  // reaches the cat 10 to its right
+  zapper->SetActive(false);
+  Start();
+  controller->GetTransform().SetPosition({8, 1, 0});
+  world.engine.RunFrame();
+  zapper->SetActive(true);
+  std::vector<float> gaps;
+  for (int step = 0; step < 3; ++step) {
+    world.engine.RunFrame();  // one step a frame
+    gaps.push_back(At().x - (-2.0f));
+  }
+  EXPECT_EQ(cat->status, Status::zapped);
+  ASSERT_EQ(gaps.size(), 3u);
+  EXPECT_FLOAT_EQ(gaps[0], 9);
+  EXPECT_FLOAT_EQ(gaps[1], 8.1f);
+  EXPECT_FLOAT_EQ(gaps[2], 7.29f);
 }
 
 TEST_F(SpaceCatFixture, ASecondSonicHitExtendsTheStunAndTheMissionCountsOnce) {

@@ -1,5 +1,5 @@
 #pragma once
-// Test fixture for level objects: a headless world with tweens and physics (no gravity), the
+// Test fixture for level objects: a headless world with the game's engine services, the
 // level-object components registered, a "Player" that records the messages it receives, and
 // helpers for platforms and scripted movers.
 
@@ -43,13 +43,12 @@ inline void PlayerRecorder::Describe(eng::ClassBuilder<PlayerRecorder>& c) {
 
 class LevelScene {
  public:
-  explicit LevelScene(std::string assets = FK_ASSETS_DIR) : world(std::move(assets)), tweens(world.engine), physics(world.engine), audio(world.engine) {
-    eng::RegisterPhysicsComponents();
+  explicit LevelScene(std::string assets = FK_ASSETS_DIR)
+      : world(std::move(assets)), tweens(world.platform.Tweens()), physics(world.platform.Physics()), audio(*world.platform.Audio()) {
     fk::RegisterPlayComponents();
     fk::RegisterLevelObjectsComponents();
     eng::RegisterComponent<PlayerRecorder>();
     PlayerMessages().clear();
-    physics.SetGravity({0, 0});
   }
 
   eng::Engine& Engine() { return world.engine; }
@@ -89,9 +88,9 @@ class LevelScene {
   float Now() const { return static_cast<float>(world.engine.GameTime()); }
 
   PlayWorld world;
-  eng::TweenModule tweens;
-  eng::PhysicsWorld physics;
-  eng::AudioSystem audio;  // headless voices
+  eng::TweenModule& tweens;
+  eng::PhysicsWorld& physics;
+  eng::AudioSystem& audio;  // headless voices
   eng::SceneObject* player = nullptr;
 };
 

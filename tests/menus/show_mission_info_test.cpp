@@ -10,9 +10,9 @@
 #include "common/stored_keys.h"
 #include "menu_world.h"
 #include "menus/main_menu.h"
-#include "menus/missions.h"
 #include "menus/progress_menu.h"
 #include "platform/core/log.h"
+#include "progression/missions.h"
 
 namespace {
 

@@ -190,9 +190,12 @@ TEST_F(StoryActors, TheLaserShowsForThreePhysicsStepsOnceOnly) {
   world.engine.RunFrame();
   Call(captainObject, "FireLaser");
   EXPECT_TRUE(laser->ActiveSelf());
+  // One step a frame: it starts in the first step and acts in each of the next three.
   world.engine.RunFrames(2);
-  EXPECT_TRUE(laser->ActiveSelf());
   EXPECT_FLOAT_EQ(base->GetTransform().LocalScale().x, 1);
+  EXPECT_FLOAT_EQ(tip->GetTransform().LocalScale().x, 0);
+  world.engine.RunFrame();
+  EXPECT_TRUE(laser->ActiveSelf());
   EXPECT_FLOAT_EQ(tip->GetTransform().LocalScale().x, 0.5f);
   EXPECT_TRUE(spark->ActiveSelf());
   world.engine.RunFrame();

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "menu_world.h"
+#include "menus/customize_controls.h"
 #include "menus/main_menu.h"
 #include "menus/music_on_off.h"
 #include "menus/sound_on_off.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
-#include "player/customize_controls.h"
 
 namespace {
 

@@ -117,7 +117,7 @@ TEST_F(WalkInLevel, TheForegroundFlickersInOneWarmHueAndTheLayersFollowTheCamera
   manager->backgroundTiles = back;
   manager->midgroundTiles = mid;
   world.random->Floats({0.5f, 0.75f, 0.5f});  // saturation, value, duration of the first stretch
-  world.engine.RunFrames(1);
+  world.engine.RunFrames(2);  // started in the first step, the flicker begins in the second
   world.RunSeconds(0.5);
   const eng::Color c = front->GetColor();
   EXPECT_EQ(c, options->GetColor());

@@ -1,7 +1,7 @@
 #pragma once
 // Test fixture: a small play scene in code. A started GameController (no segment run) on
-// "gameController", a "Player", the message boxes and HUD labels it writes to, with the tween
-// and physics modules running and a scripted gamepad.
+// "gameController", a "Player", the message boxes and HUD labels it writes to, with the game's
+// engine services running and a scripted gamepad.
 
 #include <map>
 #include <optional>
@@ -109,12 +109,10 @@ inline void MessageProbe::Describe(eng::ClassBuilder<MessageProbe>& c) {
 class PlayScene {
  public:
   explicit PlayScene(const std::string& assets = FK_TEST_FIXTURES "/segmentrun")
-      : world(assets), tweens(world.engine), physics(world.engine) {
-    eng::RegisterPhysicsComponents();
+      : world(assets), tweens(world.platform.Tweens()), physics(world.platform.Physics()) {
     fk::RegisterPlayComponents();
     eng::RegisterComponent<MessageProbe>();
     Received().clear();
-    physics.SetGravity({0, 0});
     world.engine.AddModule(&pad, -10);
     world.engine.SetService<fk::BindingInput>(&pad);
     canvas = world.engine.CreateObject("hud");
@@ -169,8 +167,8 @@ class PlayScene {
   eng::PreferencesStore& Prefs() { return world.Prefs(); }
 
   PlayWorld world;
-  eng::TweenModule tweens;
-  eng::PhysicsWorld physics;
+  eng::TweenModule& tweens;
+  eng::PhysicsWorld& physics;
   ScriptedPad pad;
   eng::SceneObject* canvas = nullptr;
   eng::SceneObject* gcObject = nullptr;

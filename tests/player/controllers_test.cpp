@@ -1,4 +1,4 @@
-#include "player/controllers.h"
+#include "common/controllers.h"
 
 #include <gtest/gtest.h>
 

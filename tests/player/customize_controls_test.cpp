@@ -1,7 +1,7 @@
 // The controls rebinding screen: opening, the cursor, gamepad and key waits, repeats marked
 // unassigned, apply, reset and back, with a scripted gamepad and keyboard.
 
-#include "player/customize_controls.h"
+#include "menus/customize_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "common/message_box.h"
+#include "menus/customize_fuzzlet.h"
 #include "menus/progress_menu.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/hud/hud_scale_tween.h"
 #include "platform/hud/hud_widget.h"
-#include "player/customize_fuzzlet.h"
 #include "player/outfit_catalogue.h"
 #include "player/player_outfit_only.h"
 #include "player/player_world.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "menus/missions.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
@@ -13,6 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "player/fuzzlet_animation.h"
 #include "player/player_components.h"
+#include "progression/missions.h"
 
 namespace fktest {
 
@@ -64,7 +64,6 @@ PlayerWorld::PlayerWorld(bool withController)
   RegisterComponent<fk::GameController>();
   RegisterComponent<fk::Missions>();
   platform.Input().SetBackend(&pad);
-  platform.Physics().SetGravity({0, 0});
 
   controllers = engine.CreateObject("controllers")->AddComponent<fk::Controllers>();
   if (withController) {

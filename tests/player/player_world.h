@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/controllers.h"
 #include "common/play_world.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
@@ -15,7 +16,6 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/box_collider.h"
 #include "play/game_controller.h"
-#include "player/controllers.h"
 #include "player/player_controller.h"
 #include "player/sonic_attack.h"
 

@@ -32,7 +32,6 @@ struct Prototype {
   eng::SceneObject* object = nullptr;
   PlayerPlatformerController* pc = nullptr;
   Prototype() {
-    w.platform.Physics().SetGravity({0, -9.81f});
     w.Box("floor", {0, -0.5f}, {40, 1});
     object = w.engine.CreateObject("prototype");
     object->SetActive(false);
@@ -130,7 +129,6 @@ TEST(Movement, MovesByItsAxesWithinTheUnitSquare) {
 
 TEST(Ball, BreaksTheTileItHits) {
   PlayerWorld w(false);
-  w.platform.Physics().SetGravity({0, -9.81f});
   eng::SceneObject* tiles = w.engine.CreateObject("tiles");
   auto* map = tiles->AddComponent<eng::Tilemap>();
   for (int x = -3; x <= 3; ++x) map->SetTile({x, -2, 0}, "brick");

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/button_positioner.h"
 #include "platform/core/scene_object.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/platformer/jump_touch.h"
 #include "platform/system/system_services.h"
-#include "player/button_positioner.h"
 #include "player/drag_steering.h"
 #include "player/player_world.h"
 #include "player/touch_input.h"

@@ -194,9 +194,12 @@ void Engine::RunDisable(const std::vector<SceneObject*>& objects) {
       c->OnDisable();
     }
   }
-  for (SlotId id : ids) {
-    if (Component* c = ComponentAt(id); c && !c->object_->activeInHierarchy_) StopRoutinesOf(*c);
-  }
+  // Every routine of the deactivated objects stops before any routine waiting on one of them
+  // wakes, so no waiter runs game code on a half-stopped object.
+  StopRoutinesWhere([this](SlotId owner) {
+    const Component* c = ComponentAt(owner);
+    return c == nullptr || !c->object_->activeInHierarchy_;
+  });
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {
@@ -286,10 +289,12 @@ void Engine::Destroy(SceneObject* object, float delaySeconds) {
     Destroy(object);
     return;
   }
-  timedDestroys_.push_back({gameMicros_ + ToMicros(delaySeconds), object->id_});
+  timedDestroys_.push_back({NowMicros() + ToMicros(delaySeconds), object->id_});
 }
 
 void Engine::DestroyNow(SceneObject* object) {
+  // Waiters of the tree's routines wake once the whole tree is gone.
+  ++wakeHold_;
   // Detach, then deactivate the whole tree so every live component is disabled.
   if (object->parent_) {
     auto& siblings = object->parent_->children_;
@@ -320,15 +325,17 @@ void Engine::DestroyNow(SceneObject* object) {
       if (c->created_) c->OnDestroy();
     }
   }
+  StopRoutinesWhere([this](SlotId owner) {
+    const Component* c = ComponentAt(owner);
+    return c == nullptr || c->destroyed_;
+  });
   for (SceneObject* o : tree) {
-    for (auto& c : o->components_) {
-      StopRoutinesOf(*c);
-      components_.Remove(c->id_);
-    }
+    for (auto& c : o->components_) components_.Remove(c->id_);
     objects_.Remove(o->id_);
     graveyardObjects_.push_back(std::move(owned_[o->id_.index]));
   }
   listsDirty_ = true;
+  if (--wakeHold_ == 0) WakeWaitersOfFinished();
 }
 
 void Engine::Destroy(Component* component) {
@@ -620,7 +627,7 @@ void Engine::Invoke(Component& component, Name method, double seconds, double re
   DelayedCall call;
   call.component = component.id_;
   call.method = method;
-  call.due = gameMicros_ + ToMicros(seconds);
+  call.due = NowMicros() + ToMicros(seconds);
   call.repeat = repeatRate > 0 ? std::max<int64_t>(ToMicros(repeatRate), 1) : -1;
   call.order = ++delayedOrder_;
   delayed_.push_back(call);
@@ -706,6 +713,13 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
 void Engine::ResumeRoutine(uint32_t index) {
   RoutineEntry* e = &routines_[index];
   if (!e->live || e->stopped || e->running) return;
+  // A routine whose object went inactive or away is stopped, never resumed.
+  const Component* owner = ComponentAt(e->owner);
+  if (owner == nullptr || owner->destroyed_ || !owner->object_->activeInHierarchy_) {
+    e->stopped = true;
+    FinishRoutine(index);
+    return;
+  }
   e->wait = detail::WaitKind::None;
   e->running = true;
   std::coroutine_handle<> h = e->handle;
@@ -721,57 +735,59 @@ void Engine::ResumeRoutine(uint32_t index) {
 bool Engine::SuspendRoutine(uint32_t index, detail::WaitRequest request) {
   using detail::WaitKind;
   if (index >= routines_.size()) return false;
-  const uint32_t generation = routines_[index].generation;
-  switch (request.kind) {
-    case WaitKind::Routine: {
-      RoutineHandle other = request.other;
-      if (request.child) {
-        Component* owner = ComponentAt(routines_[index].owner);
-        if (owner == nullptr) {
-          std::coroutine_handle<>::from_address(request.child.address()).destroy();
-          return false;
-        }
-        other = StartRoutine(*owner, Routine(Routine::Handle::from_address(request.child.address())));
+  // Stopped while it ran (its object was switched off): it goes no further.
+  if (routines_[index].stopped) {
+    if (request.child) std::coroutine_handle<>::from_address(request.child.address()).destroy();
+    return true;
+  }
+  RoutineHandle other = request.other;
+  if (request.kind == WaitKind::Routine) {
+    if (request.child) {
+      Component* owner = ComponentAt(routines_[index].owner);
+      if (owner == nullptr) {
+        std::coroutine_handle<>::from_address(request.child.address()).destroy();
+        return false;
       }
-      if (!IsRoutineRunning(other)) return false;
-      RoutineEntry& e = routines_[index];
-      e.wait = WaitKind::Routine;
-      e.waitingOn = other;
-      return true;
+      other = StartRoutine(*owner, Routine(Routine::Handle::from_address(request.child.address())));
+      if (routines_[index].stopped) return true;  // the child switched its parent off
     }
-    default:
-      break;
+    if (!IsRoutineRunning(other)) return false;
   }
   RoutineEntry& e = routines_[index];
   e.wait = request.kind;
+  e.waitId = ++lastWaitId_;
   e.waitFrame = frameCount_;
+  e.waitStep = physicsSteps_;
+  const Waiter waiter{index, e.generation, e.waitId};
   switch (request.kind) {
+    case WaitKind::Routine:
+      e.waitingOn = other;
+      break;
     case WaitKind::Frame:
-      frameWaiters_.push_back(index);
+      frameWaiters_.push_back(waiter);
       break;
     case WaitKind::GameTime:
-      e.deadline = gameMicros_ + ToMicros(request.seconds);
-      frameWaiters_.push_back(index);
+      e.deadline = NowMicros() + ToMicros(request.seconds);
+      frameWaiters_.push_back(waiter);
       break;
     case WaitKind::RealTime:
       e.deadline = unscaledMicros_ + ToMicros(request.seconds);
-      frameWaiters_.push_back(index);
+      frameWaiters_.push_back(waiter);
       break;
     case WaitKind::Condition:
-      e.condition = std::move(request.condition);
-      frameWaiters_.push_back(index);
+      e.condition = request.condition;
+      frameWaiters_.push_back(waiter);
       break;
     case WaitKind::PhysicsStep:
-      physicsWaiters_.push_back(index);
+      physicsWaiters_.push_back(waiter);
       break;
     case WaitKind::EndOfFrame:
-      endOfFrameWaiters_.push_back(index);
+      endOfFrameWaiters_.push_back(waiter);
       break;
     default:
       e.wait = WaitKind::None;
       return false;
   }
-  (void)generation;
   return true;
 }
 
@@ -790,21 +806,57 @@ void Engine::FinishRoutine(uint32_t index) {
     e.stopped = true;  // finished by ResumeRoutine once it suspends
     return;
   }
-  RoutineHandle finished(index, e.generation);
+  const RoutineHandle finished(index, e.generation);
   std::coroutine_handle<> h = e.handle;
   e.handle = {};
   e.live = false;
   e.stopped = false;
   e.wait = detail::WaitKind::None;
-  e.condition = nullptr;
+  e.condition = {};
   if (++e.generation == 0) e.generation = 1;
   freeRoutines_.push_back(index);
   if (h) h.destroy();
-  // Wake what waited for this one, in the order they began.
-  for (uint32_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry& w = routines_[i];
-    if (w.live && w.wait == detail::WaitKind::Routine && w.waitingOn == finished) ResumeRoutine(i);
+  finishedRoutines_.push_back(finished);
+  if (wakeHold_ == 0) WakeWaitersOfFinished();
+}
+
+void Engine::WakeWaitersOfFinished() {
+  while (!finishedRoutines_.empty()) {
+    std::vector<RoutineHandle> finished;
+    finished.swap(finishedRoutines_);
+    // Waiters wake in the order their waits began; each wait once.
+    std::vector<Waiter> waiters;
+    for (uint32_t i = 0; i < routines_.size(); ++i) {
+      const RoutineEntry& w = routines_[i];
+      if (w.live && !w.stopped && w.wait == detail::WaitKind::Routine &&
+          std::find(finished.begin(), finished.end(), w.waitingOn) != finished.end()) {
+        waiters.push_back({i, w.generation, w.waitId});
+      }
+    }
+    std::sort(waiters.begin(), waiters.end(), [](const Waiter& a, const Waiter& b) { return a.waitId < b.waitId; });
+    for (const Waiter& w : waiters) {
+      if (IsCurrentWait(w)) ResumeRoutine(w.index);
+    }
   }
+}
+
+bool Engine::IsCurrentWait(const Waiter& w) const {
+  if (w.index >= routines_.size()) return false;
+  const RoutineEntry& e = routines_[w.index];
+  return e.live && !e.stopped && e.generation == w.generation && e.waitId == w.waitId;
+}
+
+template <class Pred>
+void Engine::StopRoutinesWhere(Pred owned) {
+  ++wakeHold_;
+  for (uint32_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& e = routines_[i];
+    if (e.live && owned(e.owner)) {
+      e.stopped = true;
+      FinishRoutine(i);
+    }
+  }
+  if (--wakeHold_ == 0) WakeWaitersOfFinished();
 }
 
 void Engine::StopRoutine(RoutineHandle routine) {
@@ -816,13 +868,8 @@ void Engine::StopRoutine(RoutineHandle routine) {
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
-  for (uint32_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry& e = routines_[i];
-    if (e.live && e.owner == owner.id_) {
-      e.stopped = true;
-      FinishRoutine(i);
-    }
-  }
+  const SlotId id = owner.id_;
+  StopRoutinesWhere([id](SlotId o) { return o == id; });
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle routine) const {
@@ -842,35 +889,53 @@ bool RoutineHandle::IsRunning() const {
 }
 
 void Engine::RunRoutinePoint(detail::WaitKind kind) {
-  std::vector<uint32_t>& list = kind == detail::WaitKind::PhysicsStep ? physicsWaiters_ : endOfFrameWaiters_;
+  const bool step = kind == detail::WaitKind::PhysicsStep;
+  std::vector<Waiter>& list = step ? physicsWaiters_ : endOfFrameWaiters_;
   if (list.empty()) return;
-  std::vector<uint32_t> batch;
+  std::vector<Waiter> batch, kept;
   batch.swap(list);
-  for (uint32_t index : batch) {
-    if (routines_[index].live && routines_[index].wait == kind) ResumeRoutine(index);
+  for (const Waiter& w : batch) {
+    if (!IsCurrentWait(w)) continue;  // ended, stopped, or waiting for something else now
+    // A wait begun inside this step (a physics-step call, a contact callback) is for the next.
+    if (step && routines_[w.index].waitStep >= physicsSteps_) {
+      kept.push_back(w);
+      continue;
+    }
+    ResumeRoutine(w.index);
   }
+  kept.insert(kept.end(), list.begin(), list.end());
+  list.swap(kept);
 }
 
 void Engine::RunFrameRoutines() {
   using detail::WaitKind;
   if (frameWaiters_.empty()) return;
-  std::vector<uint32_t> batch, kept;
+  std::vector<Waiter> batch, kept;
   batch.swap(frameWaiters_);
-  for (uint32_t index : batch) {
-    RoutineEntry& e = routines_[index];
-    if (!e.live || e.stopped) continue;
+  for (const Waiter& w : batch) {
+    if (!IsCurrentWait(w)) continue;
+    RoutineEntry& e = routines_[w.index];
+    if (e.waitFrame >= frameCount_) {
+      kept.push_back(w);
+      continue;
+    }
     bool ready = false;
     switch (e.wait) {
-      case WaitKind::Frame: ready = e.waitFrame < frameCount_; break;
-      case WaitKind::GameTime: ready = e.waitFrame < frameCount_ && gameMicros_ >= e.deadline; break;
-      case WaitKind::RealTime: ready = e.waitFrame < frameCount_ && unscaledMicros_ >= e.deadline; break;
-      case WaitKind::Condition: ready = e.waitFrame < frameCount_ && (!e.condition || e.condition()); break;
-      default: continue;  // resumed or re-waiting elsewhere
+      case WaitKind::Frame: ready = true; break;
+      case WaitKind::GameTime: ready = gameMicros_ >= e.deadline; break;
+      case WaitKind::RealTime: ready = unscaledMicros_ >= e.deadline; break;
+      case WaitKind::Condition: {
+        const WaitUntil condition = e.condition;  // game code may grow the routine table
+        ready = condition();
+        break;
+      }
+      default: continue;
     }
-    if (ready) {
-      ResumeRoutine(index);
-    } else {
-      kept.push_back(index);
+    // The condition may have stopped or moved the routine on.
+    if (ready && IsCurrentWait(w)) {
+      ResumeRoutine(w.index);
+    } else if (!ready) {
+      kept.push_back(w);
     }
   }
   kept.insert(kept.end(), frameWaiters_.begin(), frameWaiters_.end());

@@ -103,8 +103,10 @@ class Engine {
   size_t RunningRoutineCount() const;
 
   // ---- clocks ----
-  double GameTime() const { return inPhysicsStep_ ? physicsMicros_ * 1e-6 : gameMicros_ * 1e-6; }
-  double DeltaTime() const { return inPhysicsStep_ ? kFixedStep * timeScale_ : deltaMicros_ * 1e-6; }
+  // Inside a physics step the game time is that step's and the delta is the fixed step at any
+  // time scale (the scale changes how many steps a frame runs, not their length).
+  double GameTime() const { return NowMicros() * 1e-6; }
+  double DeltaTime() const { return inPhysicsStep_ ? kFixedStep : deltaMicros_ * 1e-6; }
   double UnscaledTime() const { return unscaledMicros_ * 1e-6; }
   double UnscaledDeltaTime() const { return unscaledDeltaMicros_ * 1e-6; }
   double RealTimeSinceStart() const { return realMicros_ * 1e-6; }
@@ -191,13 +193,22 @@ class Engine {
     uint32_t generation = 1;
     SlotId owner;
     detail::WaitKind wait = detail::WaitKind::None;
+    uint64_t waitId = 0;    // which wait this is, across all routines, in the order they began
     int64_t deadline = 0;   // micros on the wait's clock
     int64_t waitFrame = 0;  // frame in which the wait began
-    std::function<bool()> condition;
+    int64_t waitStep = 0;   // physics step count when the wait began
+    WaitUntil condition;
     RoutineHandle waitingOn;
     bool live = false;
     bool running = false;
     bool stopped = false;
+  };
+  // An entry of a waiter list: it stands for one wait of one routine and is dropped when the
+  // routine has moved on, ended, or its slot went to a new routine.
+  struct Waiter {
+    uint32_t index;
+    uint32_t generation;
+    uint64_t waitId;
   };
 
   struct DelayedCall {
@@ -225,9 +236,14 @@ class Engine {
   void DeliverToAll(Name method, const Arg& arg, bool& received);
   std::vector<Receiver>& ScratchReceivers();
 
+  int64_t NowMicros() const { return inPhysicsStep_ ? physicsMicros_ : gameMicros_; }
   void ResumeRoutine(uint32_t index);
   void FinishRoutine(uint32_t index);
-  void ResumeWaiting(detail::WaitKind kind);
+  bool IsCurrentWait(const Waiter& w) const;
+  // Stops every routine that `owned` accepts (by owner) before any waiter of them wakes.
+  template <class Pred>
+  void StopRoutinesWhere(Pred owned);
+  void WakeWaitersOfFinished();
   void RunRoutinePoint(detail::WaitKind kind);
   void RunFrameRoutines();
   void RunDelayedCalls();
@@ -264,7 +280,10 @@ class Engine {
 
   std::vector<RoutineEntry> routines_;
   std::vector<uint32_t> freeRoutines_;
-  std::vector<uint32_t> physicsWaiters_, frameWaiters_, endOfFrameWaiters_;
+  std::vector<Waiter> physicsWaiters_, frameWaiters_, endOfFrameWaiters_;
+  std::vector<RoutineHandle> finishedRoutines_;  // ended, their waiters not yet woken
+  int wakeHold_ = 0;                             // > 0 while a batch of routines is being stopped
+  uint64_t lastWaitId_ = 0;
   uint32_t runningRoutine_ = 0;
   RoutineHandle lastStarted_;  // 1-based index of the routine being resumed, 0 outside
 

@@ -20,10 +20,16 @@
 //   WaitRealSeconds  the same on unscaled time
 //   WaitUntil        the first frame routine point, from the next frame on, where it holds
 //   a RoutineHandle or a Routine: when that routine ends (a Routine is started first)
+//
+// A wait started inside a physics step (a physics-step call, a contact callback, a routine
+// resumed there) counts from that step: NextPhysicsStep resumes in the step after it, and
+// WaitSeconds counts from the step's game time.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <new>
+#include <type_traits>
 
 namespace eng {
 
@@ -32,7 +38,36 @@ struct NextPhysicsStep {};
 struct EndOfFrame {};
 struct WaitSeconds { float seconds = 0; };
 struct WaitRealSeconds { float seconds = 0; };
-struct WaitUntil { std::function<bool()> condition; };
+
+// A condition for WaitUntil: a callable returning bool that owns nothing, so that a byte copy
+// is a copy and a missed or doubled destruction frees nothing. g++ 12 places and destroys
+// temporaries inside a co_await wrongly when they own memory (a lambda capturing a string or a
+// shared pointer by value is freed twice), so WaitUntil refuses them at compile time. Capture
+// `this`, plain values and references to the routine's own locals, which live as long as the
+// wait:
+//
+//   HttpRequest request = http->PostForm(url, form);
+//   co_await eng::WaitUntil{[&request] { return request.IsDone(); }};
+template <class F>
+concept RoutineCondition = std::is_invocable_r_v<bool, const F&> && std::is_trivially_copyable_v<F> &&
+                           std::is_trivially_destructible_v<F> && sizeof(F) <= 4 * sizeof(void*) &&
+                           alignof(F) <= alignof(void*);
+
+class WaitUntil {
+ public:
+  WaitUntil() = default;  // holds at once
+  template <RoutineCondition F>
+  WaitUntil(F condition) noexcept {  // NOLINT(google-explicit-constructor): written as WaitUntil{lambda}
+    ::new (static_cast<void*>(storage_)) F(condition);
+    test_ = [](const unsigned char* bytes) { return static_cast<bool>((*std::launder(reinterpret_cast<const F*>(bytes)))()); };
+  }
+  bool operator()() const { return test_ == nullptr || test_(storage_); }
+
+ private:
+  alignas(void*) unsigned char storage_[4 * sizeof(void*)] = {};
+  bool (*test_)(const unsigned char*) = nullptr;
+};
+static_assert(std::is_trivially_copyable_v<WaitUntil> && std::is_trivially_destructible_v<WaitUntil>);
 
 class RoutineHandle {
  public:
@@ -61,7 +96,7 @@ struct WaitRequest {
   explicit WaitRequest(WaitKind k, double s = 0) : kind(k), seconds(s) {}
   WaitKind kind = WaitKind::None;
   double seconds = 0;
-  std::function<bool()> condition;
+  WaitUntil condition;
   RoutineHandle other;
   std::coroutine_handle<> child;  // a Routine to start and wait for
 };
@@ -94,8 +129,8 @@ struct RoutinePromise {
   WaitAwaiter await_transform(WaitRealSeconds w) { return {this, WaitRequest(WaitKind::RealTime, w.seconds)}; }
   WaitAwaiter await_transform(WaitUntil w) {
     WaitRequest r(WaitKind::Condition);
-    r.condition = std::move(w.condition);
-    return {this, std::move(r)};
+    r.condition = w;
+    return {this, r};
   }
   WaitAwaiter await_transform(RoutineHandle other) {
     WaitRequest r(WaitKind::Routine);

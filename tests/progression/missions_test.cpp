@@ -1,4 +1,4 @@
-#include "menus/missions.h"
+#include "progression/missions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "common/play_world.h"
 #include "common/stored_keys.h"
-#include "menus/menus_components.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ namespace keys = fk::keys;
 class MissionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fk::RegisterMenusComponents();
+    eng::RegisterComponent<fk::Missions>();
     missions = world.engine.CreateObject("missions")->AddComponent<fk::Missions>();
   }
   // Stores mission `number` and sets it up, as a scene start does.

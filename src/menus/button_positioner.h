@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/controllers.h"
+#include "menus/customize_controls.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/hud/hud_scale_tween.h"
 #include "platform/hud/hud_widget.h"
-#include "player/controllers.h"
-#include "player/customize_controls.h"
 
 namespace fk {
 

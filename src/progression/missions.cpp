@@ -1,4 +1,4 @@
-#include "menus/missions.h"
+#include "progression/missions.h"
 
 #include <array>
 #include <cmath>

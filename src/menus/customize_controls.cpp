@@ -1,4 +1,4 @@
-#include "player/customize_controls.h"
+#include "menus/customize_controls.h"
 
 #include <cmath>
 

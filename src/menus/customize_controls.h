@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/controllers.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/hud/hud_widget.h"
-#include "player/controllers.h"
 
 namespace fk {
 

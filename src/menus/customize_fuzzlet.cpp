@@ -1,9 +1,10 @@
-#include "player/customize_fuzzlet.h"
+#include "menus/customize_fuzzlet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "common/controllers.h"
 #include "common/stored_keys.h"
 #include "menus/main_menu.h"
 #include "menus/progress_menu.h"
@@ -12,7 +13,6 @@
 #include "platform/input/input_system.h"
 #include "platform/input/key_code.h"
 #include "platform/tween/tween.h"
-#include "player/controllers.h"
 #include "player/outfit_catalogue.h"
 
 namespace fk {

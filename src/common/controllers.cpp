@@ -1,4 +1,4 @@
-#include "player/controllers.h"
+#include "common/controllers.h"
 
 #include "common/stored_keys.h"
 #include "platform/core/log.h"

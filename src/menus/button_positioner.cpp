@@ -1,4 +1,4 @@
-#include "player/button_positioner.h"
+#include "menus/button_positioner.h"
 
 #include "common/screen_shape.h"
 #include "common/stored_keys.h"
