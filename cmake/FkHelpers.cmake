@@ -26,6 +26,9 @@ function(fk_test)
   target_include_directories(${ARG_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${ARG_NAME} PRIVATE FK_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   fk_warnings(${ARG_NAME})
+  # Tests dereference what an ASSERT has just checked; g++'s optimiser cannot follow that
+  # and reports "potential null pointer dereference" at every such line in the release build.
+  target_compile_options(${ARG_NAME} PRIVATE -Wno-null-dereference)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()
@@ -36,6 +39,7 @@ function(fk_bench)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   fk_warnings(${ARG_NAME})
+  target_compile_options(${ARG_NAME} PRIVATE -Wno-null-dereference)  # as for the tests
 endfunction()
 
 # fk_fuzz(NAME name SOURCES ... DEPS ...): a libFuzzer target named fuzz_<name>.

@@ -67,7 +67,8 @@ void FlickerLight::Describe(eng::ClassBuilder<FlickerLight>& c) {
 void FlickerLight::OnStart() { StartRoutine(Flicker()); }
 
 eng::Routine FlickerLight::Flicker() {
-  eng::Color from = tilemapColor.Get() ? tilemapColor.Get()->GetColor() : eng::Color::White();
+  const eng::Tilemap* tiles = tilemapColor.Get();
+  eng::Color from = tiles ? tiles->GetColor() : eng::Color::White();
   for (;;) {
     endColor = NextFlickerColour();
     const float duration = eng::Random::Range(0.5f, 1.0f);

@@ -66,7 +66,8 @@ eng::Routine MainMenuLevelManager::FadeIn() {
 
 eng::Routine MainMenuLevelManager::LightFlicker() {
   co_await eng::NextPhysicsStep{};
-  eng::Color from = foregroundTilemaps ? foregroundTilemaps->GetColor() : eng::Color::White();
+  const eng::Tilemap* tiles = foregroundTilemaps.Get();
+  eng::Color from = tiles ? tiles->GetColor() : eng::Color::White();
   eng::Color to = NextFlickerColour();
   float duration = eng::Random::Range(kShortestStretch, kLongestStretch);
   float endTime = eng::Time::time() + duration;

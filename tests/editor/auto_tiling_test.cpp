@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> Palette(const char* prefix, int size) {
   std::vector<std::string> p;
-  for (int i = 0; i < size; ++i) p.push_back(prefix + std::to_string(i));
+  for (int i = 0; i < size; ++i) p.push_back(std::string(prefix).append(std::to_string(i)));
   return p;
 }
 

@@ -34,7 +34,12 @@ int AnimatorControllerData::FindParameter(std::string_view n) const {
 
 namespace {
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted.append(1, '"').append(s).append(1, '"');
+  return quoted;
+}
 
 // Reads a JSON document with comments; the error names the label and the position.
 std::string ParseJson(std::string_view text, const std::string& label, json& doc) {
