@@ -4,13 +4,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsodium-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   fonts-dejavu-core xvfb xauth python3
-  vorbis-tools
+  vorbis-tools fonts-comfortaa
 )
 
 missing=()

@@ -1065,10 +1065,8 @@ def draw_editor():
 
 
 def main():
+    # Files are overwritten, never removed: art drawn by hand sits beside these.
     os.makedirs(ART, exist_ok=True)
-    for f in os.listdir(ART):
-        if f.endswith(".svg"):
-            os.remove(os.path.join(ART, f))
     draw_fuzzlet()
     draw_outfits()
     draw_tiles()
@@ -1080,7 +1078,13 @@ def main():
     draw_editor()
     draw_story()
     draw_backdrops()
-    with open(os.path.join(ART, "art.json"), "w", encoding="utf-8") as f:
+    # Entries for hand-drawn art that the script does not make are kept.
+    path = os.path.join(ART, "art.json")
+    if os.path.exists(path):
+        text = "\n".join(l for l in open(path, encoding="utf-8") if not l.lstrip().startswith("//"))
+        for name, fields in json.loads(text).items():
+            manifest.setdefault(name, fields)
+    with open(path, "w", encoding="utf-8") as f:
         f.write("// Drawn sizes, pivots, frames and autotile names of the art (see src/platform/render/"
                 "art_manifest.h).\n// Written by scripts/make_art.py.\n")
         f.write("{\n" + ",\n".join(f" {json.dumps(k)}: {json.dumps(v)}" for k, v in sorted(manifest.items()))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/whole_game.h"
@@ -111,8 +112,8 @@ TEST(WorldEnemies, AGlommerInAnUndergroundSegmentIsSquishedFromAboveAndCountsFor
   ASSERT_NE(glommer, nullptr);
   auto* lm = segment->GetComponent<fk::LevelManager>();
   EXPECT_EQ(glommer->lm.Get(), lm);
-  ASSERT_EQ(lm->Enemies.size(), 1u);
-  EXPECT_EQ(lm->Enemies[0].Get(), &glommer->Object());
+  const eng::SceneObject* glommerObject = &glommer->Object();
+  EXPECT_TRUE(std::any_of(lm->Enemies.begin(), lm->Enemies.end(), [glommerObject](const eng::ObjectRef& e) { return e.Get() == glommerObject; }));
 
   const eng::Vector3 body = glommer->enemyObject.Get()->GetTransform().Position();
   game.player->GetTransform().SetPosition(body + eng::Vector3(0, 1.6f, 0));
@@ -189,6 +190,7 @@ TEST(WorldHazards, AnUndergroundLavaSpoutHurtsOnlyWhileItGushes) {
   game.engine.RunFrames(5);
   auto [segment, spout] = FirstWith<fk::LavaFlow>(*game.gc);
   ASSERT_NE(spout, nullptr);
+  segment->FindChild("enemies")->SetActive(false);  // only the spout hurts here
   const eng::Vector3 below = spout->GetTransform().Position() - eng::Vector3(0, 2.5f, 0);
   game.player->GetTransform().SetPosition(below);
   game.engine.RunFrames(3);
@@ -235,10 +237,10 @@ TEST_P(WorldHazard, HurtsTheFuzzletOnceWhenTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WorldHazard,
-                         ::testing::Values(Hazard{"05 jungle", 31, "easyElements/plantTrap/plantTrap", {0, 0, 0}},
-                                           Hazard{"05 jungle", 31, "easyElements/vines/vineRoot", {0, 0.3f, 0}},
-                                           Hazard{"06 spaceship", 41, "easyElements/electricityBarrier/beam/segment0", {0, 0, 0}},
-                                           Hazard{"04 canyon", 21, "easyElements/sandworm", {0.9f, -0.5f, 0}}),
+                         ::testing::Values(Hazard{"05 jungle", 31, "enemies/plantTrap/plantTrap", {0, 0, 0}},
+                                           Hazard{"05 jungle", 31, "hazards/vines/vineRoot", {0, 0.3f, 0}},
+                                           Hazard{"06 spaceship", 41, "hazards/electricityBarrier/beam/segment0", {0, 0, 0}},
+                                           Hazard{"04 canyon", 21, "enemies/sandworm", {0.9f, -0.5f, 0}}),
                          [](const ::testing::TestParamInfo<Hazard>& p) {
                            std::string name = std::string(p.param.scene).substr(3) + "_" + p.param.path;
                            for (char& c : name) {
@@ -284,6 +286,79 @@ TEST(WorldLevel, TheExitOfTheTopPieceEndsTheLevelAndReturnsToTheProgressMenu) {
   game.engine.RunFrames(10);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
+
+TEST(WorldLevel, ABreakableBlockBreaksAtATouchAndThrowsItsGems) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("04 canyon", 21);
+  game.engine.RunFrames(5);
+  eng::SceneObject* block = game.gc->levelObjectsArray[0]->FindChild("breakables/breakableBlock");
+  ASSERT_NE(block, nullptr);
+  const int redBefore = game.gc->currentRedGem, blueBefore = game.gc->currentBlueGem;
+  game.player->GetTransform().SetPosition(block->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+  game.engine.RunFrames(5);
+  EXPECT_EQ(block->GetTransform().LocalScale(), eng::Vector3(0, 0, 0)) << "broken";
+  EXPECT_NE(game.gc->currentRedGem, redBefore);
+  EXPECT_NE(game.gc->currentBlueGem, blueBefore);
+  ASSERT_GE(game.gc->currentRedGem, 0);
+  EXPECT_TRUE(game.gc->redGemObject[static_cast<size_t>(game.gc->currentRedGem)]->Object().ActiveSelf());
+  game.engine.RunFrames(60);
+  EXPECT_FALSE(block->ActiveSelf()) << "gone a second later";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+// In every mode a segment that keeps its portal opens it when its cans of that mode are taken
+// and its enemies defeated; the portal takes the Fuzzlet into a bonus room, whose exit portal
+// brings it back where it left.
+class BonusPortal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
+  Game game;
+  eng::LogCapture log;
+  game.platform.Stores().Encrypted().SetString("gameMode", GetParam());
+  game.Load("05 jungle", 31);  // plant traps are never defeated, so the cans alone open it
+  game.engine.RunFrames(5);
+  fk::LevelManager* lm = nullptr;
+  for (size_t i = 0; i < 8 && lm == nullptr; ++i) {
+    auto* candidate = game.gc->levelObjectsArray[i]->GetComponent<fk::LevelManager>();
+    if (candidate->portal) lm = candidate;
+  }
+  ASSERT_NE(lm, nullptr) << "some segment keeps its portal";
+  eng::SceneObject* portal = lm->portal.Get();
+  EXPECT_FALSE(portal->ActiveSelf());
+  int cans = 0;
+  for (const auto& can : lm->QTC) {
+    if (!can->ActiveInHierarchy()) continue;
+    game.player->GetTransform().SetPosition(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+    game.engine.RunFrames(3);
+    ++cans;
+  }
+  EXPECT_EQ(cans, std::string(GetParam()) == "easy" ? 4 : 2);
+  EXPECT_TRUE(portal->ActiveSelf()) << "opened by the last can";
+
+  const eng::Vector3 portalAt = portal->GetTransform().Position();
+  game.player->GetTransform().SetPosition(portalAt - eng::Vector3(0, 0.8f, 0));
+  for (int i = 0; i < 200 && !game.gc->bonusRoomActive; ++i) game.engine.RunFrame();
+  ASSERT_TRUE(game.gc->bonusRoomActive);
+  EXPECT_FALSE(game.gc->mainGameplayObject->ActiveSelf());
+  ASSERT_TRUE(game.gc->rewardRoom);
+  eng::SceneObject* exit = game.gc->rewardRoom->FindChild("exitPortal");
+  ASSERT_NE(exit, nullptr);
+  for (int i = 0; i < 1500 && !exit->ActiveInHierarchy(); ++i) game.engine.RunFrame();
+  ASSERT_TRUE(exit->ActiveInHierarchy()) << "the room's exit opens";
+  for (int i = 0; i < 300 && game.gc->bonusRoomActive; ++i) {
+    game.player->GetTransform().SetPosition(exit->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
+    game.engine.RunFrame();
+  }
+  EXPECT_FALSE(game.gc->bonusRoomActive);
+  game.engine.RunFrames(120);
+  EXPECT_TRUE(game.gc->mainGameplayObject->ActiveSelf());
+  EXPECT_LT((game.PlayerAt() - portalAt).Length(), 2.5f) << "back beside the portal it took";
+  EXPECT_FALSE(portal->ActiveSelf()) << "a portal is used once";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BonusPortal, ::testing::Values("easy", "normal", "hard"));
 
 TEST(WorldLevel, TheFuzzletFacesTheWayTheStickWalksIt) {
   Game game;

@@ -437,6 +437,25 @@ SceneObject* Engine::LoadTemplate(std::string_view path) {
   return root;
 }
 
+namespace {
+uint64_t SlotKey(SlotId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+}  // namespace
+
+void Engine::SetTemplateIds(const SceneObject* root, TemplateIds ids) {
+  if (root == nullptr) return;
+  if (ids.empty()) {
+    templateIds_.erase(SlotKey(root->id_));
+    return;
+  }
+  templateIds_[SlotKey(root->id_)] = std::move(ids);
+}
+
+const Engine::TemplateIds* Engine::GetTemplateIds(const SceneObject* root) const {
+  if (root == nullptr || ObjectAt(root->id_) != root) return nullptr;
+  auto it = templateIds_.find(SlotKey(root->id_));
+  return it == templateIds_.end() ? nullptr : &it->second;
+}
+
 SceneObject* Engine::Instantiate(const SceneObject* source, SceneObject* parent) {
   if (source == nullptr || source->destroyed_) {
     Log::Warning("instantiate: the source object is missing");

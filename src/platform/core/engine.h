@@ -169,6 +169,11 @@ class Engine {
   SceneObject* CopyTree(const SceneObject* source, SceneObject* parent, bool intoPlay);
   // Marks a template tree of a scene file, dropped when the scene goes.
   void MarkSceneTemplate(SceneObject* root);
+  // The file-local ids of a loaded template's objects, each as the child indices from its root,
+  // so that an instance can reach its copy's children by id.
+  using TemplateIds = std::unordered_map<std::string, std::vector<int>>;
+  void SetTemplateIds(const SceneObject* root, TemplateIds ids);
+  const TemplateIds* GetTemplateIds(const SceneObject* root) const;
   RoutineHandle LastStartedRoutine() const { return lastStarted_; }
 
  private:
@@ -271,6 +276,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::unordered_map<std::string, SceneObject*> templates_;
+  std::unordered_map<uint64_t, TemplateIds> templateIds_;  // by the root's slot and generation
   std::vector<std::pair<int64_t, SlotId>> timedDestroys_;
 
   std::vector<Component*> pendingStarts_;

@@ -1,5 +1,6 @@
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -68,12 +69,13 @@ class FileBuilder final : public LoadContext {
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     static const std::set<std::string> keys = {"id", "name", "tag", "layer", "active", "position", "rotation",
-                                               "scale", "instance", "set", "components", "children"};
+                                               "scale", "instance", "set", "override", "components", "children"};
     for (auto it = spec.begin(); it != spec.end(); ++it) {
       if (!keys.count(it.key())) return Where(path) + "unknown key \"" + it.key() + "\"";
     }
 
     SceneObject* o = nullptr;
+    const Engine::TemplateIds* instanceOf = nullptr;
     if (spec.contains("instance")) {
       if (!spec["instance"].is_string()) return Where(path) + "\"instance\" must be a resource path";
       const std::string source = spec["instance"].get<std::string>();
@@ -81,19 +83,77 @@ class FileBuilder final : public LoadContext {
       if (auto e = LoadTemplateRoot(source, templ); !e.empty()) return Where(path) + e;
       o = engine_.CopyTree(templ, parent, false);
       o->SetName(spec.contains("name") ? name : templ->GetName());
+      instanceOf = engine_.GetTemplateIds(templ);
     } else {
       o = engine_.CreateTemplateObject(name, parent);
     }
     created_.push_back(o);
     out = o;
 
+    std::string id;
     if (spec.contains("id")) {
       if (!spec["id"].is_string()) return Where(path) + "\"id\" must be a string";
-      const std::string id = spec["id"].get<std::string>();
+      id = spec["id"].get<std::string>();
       if (!objectIds_.emplace(id, o).second || componentIds_.count(id)) {
         return Where(path) + "the id \"" + id + "\" is used twice";
       }
     }
+    // The template's own ids reach into the copy: as "instance id/child id" in references and by
+    // the bare child id in "override".
+    std::unordered_map<std::string, SceneObject*> inner;
+    if (instanceOf != nullptr) {
+      for (const auto& [childId, indices] : *instanceOf) {
+        SceneObject* child = o;
+        for (int i : indices) child = child != nullptr && i < child->ChildCount() ? child->Children()[i] : nullptr;
+        if (child == nullptr) continue;
+        inner.emplace(childId, child);
+        if (!id.empty()) objectIds_.emplace(id + "/" + childId, child);
+      }
+    }
+    if (auto e = ApplyProperties(spec, *o, path); !e.empty()) return e;
+    if (spec.contains("override")) {
+      const json& overrides = spec["override"];
+      if (!overrides.is_object() || instanceOf == nullptr) {
+        return Where(path) + "\"override\" must be an object of child ids of the instance's template";
+      }
+      for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        auto child = inner.find(it.key());
+        if (child == inner.end()) return Where(path) + "\"override\" names \"" + it.key() + "\", which the template lacks";
+        const json& o2 = it.value();
+        if (!o2.is_object()) return Where(path) + "override \"" + it.key() + "\" must be an object";
+        static const std::set<std::string> overrideKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale", "set"};
+        for (auto k = o2.begin(); k != o2.end(); ++k) {
+          if (!overrideKeys.count(k.key())) return Where(path) + "override \"" + it.key() + "\": unknown key \"" + k.key() + "\"";
+        }
+        if (o2.contains("name")) {
+          if (!o2["name"].is_string()) return Where(path) + "override \"" + it.key() + "\": \"name\" must be a string";
+          child->second->SetName(o2["name"].get<std::string>());
+        }
+        if (auto e = ApplyProperties(o2, *child->second, path + "/" + it.key()); !e.empty()) return e;
+      }
+    }
+
+    if (spec.contains("components")) {
+      const json& list = spec["components"];
+      if (!list.is_array()) return Where(path) + "\"components\" must be an array";
+      for (const json& cs : list) {
+        if (auto e = BuildComponent(cs, *o, path); !e.empty()) return e;
+      }
+    }
+    if (spec.contains("children")) {
+      const json& list = spec["children"];
+      if (!list.is_array()) return Where(path) + "\"children\" must be an array";
+      for (const json& child : list) {
+        SceneObject* c = nullptr;
+        if (auto e = BuildObject(child, o, path, c); !e.empty()) return e;
+      }
+    }
+    return {};
+  }
+
+  // Tag, layer, active flag, transform and "set" field overrides of an object or an instance's child.
+  std::string ApplyProperties(const json& spec, SceneObject& object, const std::string& path) {
+    SceneObject* o = &object;
     if (spec.contains("tag")) {
       if (!spec["tag"].is_string()) return Where(path) + "\"tag\" must be a string";
       o->SetTag(spec["tag"].get<std::string>());
@@ -143,22 +203,6 @@ class FileBuilder final : public LoadContext {
         }
         if (target == nullptr) return Where(path) + "\"set\" names \"" + it.key() + "\", which the object lacks";
         pendingFields_.push_back({target, &it.value(), path});
-      }
-    }
-
-    if (spec.contains("components")) {
-      const json& list = spec["components"];
-      if (!list.is_array()) return Where(path) + "\"components\" must be an array";
-      for (const json& cs : list) {
-        if (auto e = BuildComponent(cs, *o, path); !e.empty()) return e;
-      }
-    }
-    if (spec.contains("children")) {
-      const json& list = spec["children"];
-      if (!list.is_array()) return Where(path) + "\"children\" must be an array";
-      for (const json& child : list) {
-        SceneObject* c = nullptr;
-        if (auto e = BuildObject(child, o, path, c); !e.empty()) return e;
       }
     }
     return {};
@@ -293,6 +337,26 @@ class FileBuilder final : public LoadContext {
 
   const std::vector<SceneObject*>& Created() const { return created_; }
 
+  // Every object id of the file under root, as the child indices that lead to it.
+  Engine::TemplateIds IdPaths(const SceneObject* root) const {
+    Engine::TemplateIds out;
+    for (const auto& [id, object] : objectIds_) {
+      std::vector<int> indices;
+      const SceneObject* at = object;
+      while (at != nullptr && at != root) {
+        const SceneObject* parent = at->Parent();
+        if (parent == nullptr) break;
+        const auto& siblings = parent->Children();
+        indices.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+        at = parent;
+      }
+      if (at != root) continue;
+      std::reverse(indices.begin(), indices.end());
+      out.emplace(id, std::move(indices));
+    }
+    return out;
+  }
+
  private:
   struct PendingFields {
     Component* component;
@@ -409,6 +473,7 @@ std::string SceneLoader::LoadTemplateFile(Engine& engine, const std::string& res
     root = nullptr;
     return error;
   }
+  engine.SetTemplateIds(root, builder.IdPaths(root));
   return {};
 }
 

@@ -11,12 +11,15 @@
 //    "position": [x, y, z], "rotation": [x, y, z] or z, "scale": [x, y, z],
 //    "instance": "resource/path",                 (start from a copy of that template)
 //    "set": {"ComponentType": {"field": value}},  (field overrides on an instance's root)
+//    "override": {"child id": {"active": false, "position": [x, y, z], "set": {...}}},
+//                                                 (an instance's children, by their ids in the template)
 //    "components": [{"type": "Class", "id": "...", "enabled": true, "fields": {...}}],
 //    "children": [object, ...]}
 //
 // Field values: numbers, strings, booleans, [x, y(, z)] vectors, [r, g, b(, a)] or "#rrggbb(aa)"
 // colours, {"ref": "id"} for an object or component of the same file, {"template": "path"}
 // for a template's root, and {"target": ref, "method": "Name", "arg": literal} for bindings.
+// Inside an instance with id "a", the template's own id "b" is referred to as {"ref": "a/b"}.
 
 #include <string>
 #include <string_view>

@@ -524,6 +524,12 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
     st.body->SetTransform({pose.tx, pose.ty}, std::atan2(pose.b, pose.a));
   }
 
+  // An object shrunk to nothing (a shrink tween's end, a broken block) has no shape and no
+  // contacts until it grows again; that is not bad data, so nothing is logged.
+  if (relative.a == 0 && relative.b == 0 && relative.c == 0 && relative.d == 0) {
+    st.refused = true;
+    return;
+  }
   LocalShapes local;
   std::string error = c.BuildShapes(local);
   Box2DShapes shapes;

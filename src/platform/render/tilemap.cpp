@@ -9,8 +9,79 @@
 
 namespace eng {
 
+namespace {
+
+// {"origin": [x, y], "legend": {"#": "rock", "~": {"tile": "lava", "rotation": 90}}, "rows": ["#..#", ...]}:
+// the first row is the top one and its first character sits on cell `origin`; '.' and ' ' are empty.
+std::string SetGrid(TileCells& field, const nlohmann::json& value, LoadContext& ctx) {
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.key() != "origin" && it.key() != "legend" && it.key() != "rows") {
+      return "tile grid: unknown key \"" + it.key() + "\"";
+    }
+  }
+  int origin[2] = {0, 0};
+  if (value.contains("origin")) {
+    const nlohmann::json& o = value["origin"];
+    if (!o.is_array() || o.size() != 2) return "tile grid: \"origin\" expects [x, y] whole numbers";
+    for (size_t k = 0; k < 2; ++k) {
+      if (auto e = FieldCodec<int>::Set(origin[k], o[k], ctx); !e.empty()) return "tile grid: origin: " + e;
+    }
+  }
+  if (!value.contains("legend") || !value["legend"].is_object()) return "tile grid needs a \"legend\" object";
+  std::map<char, TileCell> legend;
+  for (auto it = value["legend"].begin(); it != value["legend"].end(); ++it) {
+    const std::string where = "tile grid: legend \"" + it.key() + "\": ";
+    if (it.key().size() != 1 || it.key() == "." || it.key() == " ") return where + "a key is one character other than '.' and ' '";
+    TileCell tile;
+    const nlohmann::json& v = it.value();
+    if (v.is_string()) {
+      tile.tile = v.get<std::string>();
+    } else if (v.is_object()) {
+      float rotation = 0;
+      Vector3 scale{1, 1, 1};
+      for (auto f = v.begin(); f != v.end(); ++f) {
+        if (f.key() == "tile") {
+          if (auto e = FieldCodec<std::string>::Set(tile.tile, f.value(), ctx); !e.empty()) return where + e;
+        } else if (f.key() == "rotation") {
+          if (auto e = FieldCodec<float>::Set(rotation, f.value(), ctx); !e.empty()) return where + e;
+        } else if (f.key() == "scale") {
+          if (auto e = FieldCodec<Vector3>::Set(scale, f.value(), ctx); !e.empty()) return where + e;
+        } else {
+          return where + "unknown key \"" + f.key() + "\"";
+        }
+      }
+      tile.transform = Matrix4x4::TRS({}, Quaternion::Euler({0, 0, rotation}), scale);
+    } else {
+      return where + "expects a tile name or {\"tile\", \"rotation\", \"scale\"}";
+    }
+    if (tile.tile.empty()) return where + "needs a tile name";
+    legend[it.key()[0]] = std::move(tile);
+  }
+  if (!value.contains("rows") || !value["rows"].is_array()) return "tile grid needs \"rows\", an array of strings";
+  TileCells result;
+  const nlohmann::json& rows = value["rows"];
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].is_string()) return "tile grid: row " + std::to_string(r) + " is not a string";
+    const std::string row = rows[r].get<std::string>();
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (row[c] == '.' || row[c] == ' ') continue;
+      auto tile = legend.find(row[c]);
+      if (tile == legend.end()) {
+        return "tile grid: row " + std::to_string(r) + " column " + std::to_string(c) + ": '" + row[c] +
+               "' is not in the legend";
+      }
+      result.cells[{origin[0] + static_cast<int>(c), origin[1] - static_cast<int>(r)}] = tile->second;
+    }
+  }
+  field = std::move(result);
+  return {};
+}
+
+}  // namespace
+
 std::string FieldCodec<TileCells>::Set(TileCells& field, const nlohmann::json& value, LoadContext& ctx) {
-  if (!value.is_array()) return std::string("expects an array of tiles, got ") + value.type_name();
+  if (value.is_object()) return SetGrid(field, value, ctx);
+  if (!value.is_array()) return std::string("expects an array of tiles or a tile grid, got ") + value.type_name();
   TileCells result;
   for (size_t i = 0; i < value.size(); ++i) {
     const nlohmann::json& t = value[i];

@@ -3,8 +3,12 @@
 // world positions and cells through the object's transform (a mirrored segment mirrors its
 // tilemaps). TilemapRenderer draws it; the physics composite collider reads its cells.
 //
-// Scene data for "tiles": [{"cell": [x, y], "tile": "name",
-//                           "rotation": degrees, "scale": [x, y, z]} or "matrix": [16 numbers]]
+// Scene data for "tiles", either a grid of rows of characters with a legend (the top row first;
+// its first character is cell `origin`; '.' and ' ' leave a cell empty):
+//   {"origin": [x, y], "legend": {"#": "rock", "/": {"tile": "rock", "rotation": 90}},
+//    "rows": ["#....#", "######"]}
+// or a list of cells: [{"cell": [x, y], "tile": "name",
+//                      "rotation": degrees, "scale": [x, y, z]} or "matrix": [16 numbers]]
 
 #include <cstdint>
 #include <map>

@@ -40,6 +40,19 @@ TEST_F(Scenes, LoadBuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(placed->GetComponent<Recorder>()->number, 42);
   EXPECT_EQ(placed->GetComponent<Recorder>()->other.Get(), placed->FindChild("lid"));
   EXPECT_EQ(engine.ActiveSceneName(), "first");
+
+  // An instance sets fields of its template's children by their ids, and refers to them.
+  eng::SceneObject* painted = engine.Find("paintedCrate");
+  ASSERT_NE(painted, nullptr);
+  eng::SceneObject* lid = painted->FindChild("openLid");
+  ASSERT_NE(lid, nullptr);
+  EXPECT_FALSE(lid->ActiveSelf());
+  EXPECT_EQ(lid->GetTransform().LocalPosition(), eng::Vector3(0, 2, 0));
+  EXPECT_EQ(lid->GetComponent<Recorder>()->number, 7);
+  EXPECT_EQ(lid->GetComponent<Recorder>()->other.Get(), kid);
+  EXPECT_EQ(painted->GetComponent<Recorder>()->other.Get(), lid) << "the template's own reference still holds";
+  EXPECT_EQ(engine.Find("watcher")->GetComponent<Recorder>()->other.Get(), lid);
+  EXPECT_EQ(placed->FindChild("lid")->GetComponent<Recorder>()->number, 0) << "other instances keep the template's values";
 }
 
 TEST_F(Scenes, TemplateCopiesRemapInternalReferencesAndKeepOuterOnes) {
@@ -153,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "object \"a\": unknown method \"Fly\""},
         BadData{"unknown template", R"({"objects":[{"name":"a","instance":"things/none"}]})",
                 "object \"a\": template \"things/none\" could not be loaded"},
+        BadData{"override of an id the template lacks",
+                R"({"objects":[{"name":"a","instance":"things/crate","override":{"box":{"active":false}}}]})",
+                "\"override\" names \"box\""},
+        BadData{"override of a plain object", R"({"objects":[{"name":"a","override":{"lid":{}}}]})",
+                "\"override\" must be an object of child ids"},
+        BadData{"override with an unknown key",
+                R"({"objects":[{"name":"a","instance":"things/crate","override":{"lid":{"children":[]}}}]})",
+                "unknown key \"children\""},
         BadData{"template path escaping assets", R"({"objects":[{"name":"a","instance":"../../etc/passwd"}]})",
                 "bad resource path"},
         BadData{"truncated file", R"({"objects":[{"name":"a","components":[{"type":"Rec)", "not valid scene data"},

@@ -218,6 +218,23 @@ TEST(PhysicsBadData, RefusedColliderComesBackWhenItsDataIsMended) {
   EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
 }
 
+TEST(PhysicsShapes, AColliderShrunkToNothingHasNoContactsAndComesBackWhenItGrows) {
+  TestWorld w;
+  LogCapture logs;
+  SceneObject* o = w.engine.CreateObject("Shrunk");
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = {2, 2};
+  w.Step();
+  ASSERT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+  o->GetTransform().SetLocalScale({0, 0, 0});
+  w.Step(3);
+  EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+  EXPECT_EQ(logs.Count("refused"), 0) << logs.All();
+  o->GetTransform().SetLocalScale({1, 1, 1});
+  w.Step();
+  EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+}
+
 // ---- the layer table ----
 
 TEST(LayerTable, LoadsNamesAndIgnoredPairs) {

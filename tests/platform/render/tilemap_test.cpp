@@ -99,4 +99,43 @@ TEST_F(TilemapTest, SceneDataPaintsCellsAndRejectsBadTiles) {
   }
 }
 
+TEST_F(TilemapTest, ATileGridPaintsRowsFromTheTopWithItsLegend) {
+  const char* good = R"({"objects": [{"name": "Tiles", "components": [{"type": "Tilemap", "fields": {"tiles": {
+      "origin": [-2, 1], "legend": {"#": "rock", "/": {"tile": "slope", "scale": [-1, 1, 1]}},
+      "rows": ["#..#",
+               "# /",
+               "####"]}}}]}]})";
+  eng::SceneLoader::Result result;
+  ASSERT_EQ(eng::SceneLoader::LoadSceneText(engine, good, "grid.json", result), "");
+  auto* map = engine.Instantiate(result.roots.at(0))->GetComponent<eng::Tilemap>();
+  EXPECT_EQ(map->TileCount(), 8);
+  EXPECT_EQ(map->GetTileName({-2, 1}), "rock");
+  EXPECT_EQ(map->GetTileName({1, 1}), "rock");
+  EXPECT_FALSE(map->HasTile({-1, 1}));
+  EXPECT_FALSE(map->HasTile({-1, 0})) << "a space is empty";
+  EXPECT_EQ(map->GetTileName({0, 0}), "slope");
+  EXPECT_EQ(map->GetTransformMatrix({0, 0}).MultiplyPoint({1, 0, 0}), eng::Vector3(-1, 0, 0));
+  EXPECT_FALSE(map->HasTile({1, 0})) << "a short row leaves the rest empty";
+  for (int x = -2; x <= 1; ++x) EXPECT_EQ(map->GetTileName({x, -1}), "rock") << x;
+
+  struct Bad {
+    const char* grid;
+    const char* message;
+  } bad[] = {
+      {R"({"legend": {"#": "rock"}, "rows": ["#x"]})", "row 0 column 1: 'x' is not in the legend"},
+      {R"({"rows": ["#"]})", "needs a \"legend\""},
+      {R"({"legend": {"##": "rock"}, "rows": []})", "one character"},
+      {R"({"legend": {"#": "rock"}, "rows": [3]})", "row 0 is not a string"},
+      {R"({"legend": {"#": "rock"}, "rows": [], "width": 4})", "unknown key \"width\""},
+      {R"({"legend": {"#": ""}, "rows": []})", "needs a tile name"},
+  };
+  for (const Bad& b : bad) {
+    std::string text = std::string(R"({"objects": [{"name": "Broken", "components": [{"type": "Tilemap", "fields": {"tiles": )") +
+                       b.grid + "}}]}]}";
+    eng::SceneLoader::Result r;
+    const std::string error = eng::SceneLoader::LoadSceneText(engine, text, "broken.json", r);
+    EXPECT_NE(error.find(b.message), std::string::npos) << error;
+  }
+}
+
 }  // namespace

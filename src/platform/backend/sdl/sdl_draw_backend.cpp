@@ -27,7 +27,9 @@
 namespace eng {
 namespace {
 
+// The game's own rounded face (fonts-comfortaa) first; DejaVu Sans where it is missing.
 constexpr const char* kFontCandidates[] = {
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
@@ -144,7 +146,7 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, std::filesystem::path ass
       manifest_(ArtManifest::Load(assetsDir_.string())) {
   if (fontFile_.empty()) fontFile_ = FindDefaultFont();
   if (fontFile_.empty()) {
-    Log::Error("draw: no DejaVu Sans font found (install fonts-dejavu-core); texts are not drawn");
+    Log::Error("draw: no font found (install fonts-comfortaa or fonts-dejavu-core); texts are not drawn");
   } else if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Error(std::string("draw: SDL_ttf does not start: ") + TTF_GetError() + "; texts are not drawn");
     fontFile_.clear();

@@ -9,7 +9,7 @@
 // rasterised when first drawn at a size (sizes rounded up in steps of a quarter octave) and
 // kept. Sprites with frames show the one for their animator's state or the game time; tiles
 // fill their cell, and autotile art picks the case of its neighbours from one atlas per size.
-// Text: SDL_ttf with the DejaVu font, rasterised at the size it appears on the screen. A world
+// Text: SDL_ttf with the game's font (Comfortaa Bold, else DejaVu Sans), rasterised at the size it appears on the screen. A world
 // text's line is fontSize x characterSize / 10 world units high; a HUD label's is fontSize
 // virtual units.
 // Materials: the main colour multiplies the renderer's colour; "_HitEffectBlend" blends toward
@@ -46,13 +46,14 @@ class HudWidget;
 
 class SdlDrawBackend : public DrawBackend {
  public:
-  // The font file; empty finds DejaVu Sans among the system fonts.
+  // The font file; empty finds the game's font among the system fonts.
   SdlDrawBackend(SDL_Renderer* renderer, std::filesystem::path assetsDir, std::filesystem::path fontFile = {});
   ~SdlDrawBackend() override;
   SdlDrawBackend(const SdlDrawBackend&) = delete;
   SdlDrawBackend& operator=(const SdlDrawBackend&) = delete;
 
-  // The DejaVu Sans file of the system, or empty when fonts-dejavu-core is missing.
+  // The game's font file of the system (Comfortaa Bold, else DejaVu Sans), or empty when neither
+  // fonts-comfortaa nor fonts-dejavu-core is installed.
   static std::filesystem::path FindDefaultFont();
   // Whether text can be drawn (the font opened).
   bool HasFont() const { return !fontFile_.empty(); }

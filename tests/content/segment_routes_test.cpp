@@ -1,0 +1,389 @@
+// Every shipped segment, mirrored too, every seam the run assembly can make and every top piece
+// is climbed headless by the real Fuzzlet in its world scene. A route is recorded by a simple
+// climber (walk at the next ledge, jump, double-jump at the top of the arc when still short,
+// let go over the ledge) and then replayed as plain input; every jump of it must still land on
+// its ledge when pressed three steps earlier or later, so that a person can climb it too.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/whole_game.h"
+#include "platform/backend/headless/platform_services.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_frame.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_system.h"
+#include "platform/platformer/character_core.h"
+#include "platform/platformer/jump_ability.h"
+#include "platform/render/tilemap.h"
+#include "play/game_controller.h"
+#include "play/level_manager.h"
+
+namespace {
+
+constexpr float kSegmentHeight = 28;
+constexpr int kSlack = 3;           // steps a jump may be pressed early or late
+constexpr int kSettleFrames = 40;   // standing still before a step starts
+constexpr int kStepFrames = 150;    // a step that takes longer has failed
+constexpr float kEntryTop = -16;    // the entry ledge's top, below a segment's own cells
+
+struct WorldInfo {
+  const char* world;
+  const char* scene;
+  int level;
+};
+constexpr WorldInfo kWorlds[] = {{"Underground", "03 underground", 11},
+                                 {"Canyon", "04 canyon", 21},
+                                 {"Jungle", "05 jungle", 31},
+                                 {"Spaceship", "06 spaceship", 41}};
+
+char Mirror(char side) { return side == 'L' ? 'R' : side == 'R' ? 'L' : side; }
+// Where the climb of a segment entering at this (placed) side starts, and where it ends.
+float SpotX(char side) { return side == 'L' ? -6.5f : side == 'R' ? 6.5f : 0.0f; }
+
+// The game's input from a value the test sets each frame: the gamepad's stick and jump button.
+class RouteInput : public eng::InputBackend {
+ public:
+  RouteInput() {
+    eng::InputScript probe;
+    eng::InputScript::Parse("frame 1: axis Axis01 1\nframe 1: down JoystickButton0\n", "probe", probe);
+    axis_ = static_cast<size_t>(probe.Events()[0].axis);
+    jump_ = static_cast<size_t>(eng::ToInt(probe.Events()[1].key));
+  }
+  void Sample(int64_t, eng::RawInputFrame& out) override {
+    out.pressed.reset();
+    out.released.reset();
+    out.axes[axis_] = move;
+    if (jump && !out.held[jump_]) out.pressed[jump_] = true;
+    if (!jump && out.held[jump_]) out.released[jump_] = true;
+    out.held[jump_] = jump;
+  }
+  float move = 0;
+  bool jump = false;
+
+ private:
+  size_t axis_ = 0, jump_ = 0;
+};
+
+struct Ledge {
+  float left, right, top;
+  float Centre() const { return (left + right) / 2; }
+};
+
+// One step of a route: the frames from standing still on one ledge to landing on the next.
+struct Step {
+  eng::Vector3 start;
+  std::vector<float> move;  // stick per frame
+  std::vector<bool> jump;   // button per frame
+  Ledge target;
+};
+
+// The world scene as the executable runs it, with the assembled run swapped for the pieces
+// under test; enemies, hazards and the lava are switched off, since the routes climb the shape.
+class Climb {
+ public:
+  explicit Climb(const WorldInfo& w) : world(w), engine(game.engine), platform(game.platform) {
+    platform.Stores().Encrypted().SetInt("activeWorld", w.level);
+    platform.Input().SetBackend(&input);
+  }
+  ~Climb() { platform.Input().SetBackend(nullptr); }
+
+  ::testing::AssertionResult Load() {
+    if (std::string e = engine.LoadSceneNow(world.scene); !e.empty()) return ::testing::AssertionFailure() << e;
+    gc = engine.Find("gameController")->GetComponent<fk::GameController>();
+    player = engine.Find("Player");
+    engine.RunFrames(2);
+    for (auto& s : gc->levelObjectsArray) {
+      if (s) engine.Destroy(s.Get());
+    }
+    if (gc->baseLevel) engine.Destroy(gc->baseLevel.Get());
+    if (gc->lavaLayer) gc->lavaLayer->SetActive(false);
+    engine.RunFrames(1);
+    return ::testing::AssertionSuccess();
+  }
+
+  // A piece at slot height `slot` (-1 the base piece's own place), mirrored or not.
+  eng::SceneObject* Place(const std::string& path, int slot, bool flipped) {
+    eng::SceneObject* source = engine.LoadTemplate(path);
+    if (source == nullptr) return nullptr;
+    eng::SceneObject* o = slot < 0 ? engine.Instantiate(source, gc->mainGameplayObject.Get())
+                                   : engine.Instantiate(source, {0, kSegmentHeight * slot, 0}, gc->mainGameplayObject.Get());
+    if (flipped) o->SendMessage("FlipLevel");
+    o->SendMessage("RemovePortal");  // a route that picks up the cans must not end in a bonus room
+    if (o->GetComponent<fk::LevelManager>() != nullptr) o->SendMessage("ActivateLevelManager");
+    for (const char* quiet : {"enemies", "hazards"}) {
+      if (eng::SceneObject* group = o->FindChild(quiet)) group->SetActive(false);
+    }
+    for (const auto& tilemap : o->GetComponentsInChildren<eng::Tilemap>(true)) Collect(*tilemap);
+    return o;
+  }
+
+  // The ledges of the placed tilemaps: runs of cells with open air above, walls left out.
+  void Collect(const eng::Tilemap& map) {
+    std::map<std::pair<int, int>, bool> cells;
+    for (const auto& [cell, tile] : map.Cells()) cells[{cell.x, cell.y}] = true;
+    for (const auto& [cell, tile] : map.Cells()) {
+      if (cell.x <= -10 || cell.x >= 9 || cells.count({cell.x, cell.y + 1})) continue;
+      if (cells.count({cell.x - 1, cell.y}) && cell.x - 1 > -10) continue;  // not the run's first cell
+      int end = cell.x;
+      while (cells.count({end + 1, cell.y}) && end + 1 < 9) ++end;
+      const eng::Vector3 a = map.CellToWorld({cell.x, cell.y + 1});
+      const eng::Vector3 b = map.CellToWorld({end + 1, cell.y + 1});
+      ledges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), a.y});
+    }
+  }
+  // The ledges between two heights, lowest first.
+  std::vector<Ledge> Between(float low, float high) const {
+    std::vector<Ledge> out;
+    for (const Ledge& l : ledges) {
+      if (l.top > low + 0.5f && l.top < high + 0.5f) out.push_back(l);
+    }
+    std::sort(out.begin(), out.end(), [](const Ledge& a, const Ledge& b) { return a.top < b.top; });
+    return out;
+  }
+
+  eng::CharacterCore& Core() const { return *player->GetComponent<eng::CharacterCore>(); }
+  eng::Vector3 At() const { return player->GetTransform().Position(); }
+
+  void StandAt(eng::Vector3 p) {
+    input.move = 0;
+    input.jump = false;
+    player->GetTransform().SetPosition(p);
+    Core().velocity = {};
+    if (auto* jumps = player->GetComponent<eng::JumpAbility>()) jumps->DropRequest();
+    engine.RunFrames(kSettleFrames);
+  }
+  bool OnLedge(const Ledge& l) const {
+    const eng::Vector3 p = At();
+    return Core().Grounded() && std::abs(p.y - l.top) < 0.1f && p.x > l.left - 0.3f && p.x < l.right + 0.3f;
+  }
+
+  // Records a step to `target` by steering frame by frame.
+  bool Record(const Ledge& target, Step& step, const std::function<bool()>& done = {}) {
+    step = Step{At(), {}, {}, target};
+    bool jumped = false, airborne = false, letGo = false, doubled = false, released = false, landed = false;
+    // The ledge under the Fuzzlet, whose edge it must not walk off before it jumps.
+    float leaveAt = target.Centre() > At().x ? 1e9f : -1e9f;
+    for (const Ledge& l : ledges) {
+      if (std::abs(l.top - At().y) < 0.1f && At().x > l.left - 0.4f && At().x < l.right + 0.4f) {
+        leaveAt = target.Centre() > At().x ? l.right : l.left;
+      }
+    }
+    for (int f = 0; f < kStepFrames; ++f) {
+      const eng::Vector3 p = At();
+      const eng::CharacterCore& core = Core();
+      const float dir = target.Centre() > p.x ? 1.0f : -1.0f;
+      const float nearEdge = dir > 0 ? target.left : target.right;
+      const float inside = (p.x - nearEdge) * dir;  // how far over the ledge the centre is
+      float move = released ? 0 : dir;
+      bool jump = input.jump;
+      if (!jumped) {
+        // Jump 1.6 units before the ledge's near edge, or at the end of the ledge underfoot.
+        if (inside > -1.6f || std::abs(leaveAt - p.x) < 0.3f) jump = jumped = true;
+      } else if (!airborne) {
+        airborne = !core.Grounded();
+      } else if (landed || core.Grounded()) {
+        landed = true;
+        jump = false;
+        move = 0;
+      } else {
+        // Short of the ledge at the top of the arc: let go, and jump again on the next frame.
+        const bool shortOf = p.y < target.top + 1.5f;
+        if (!letGo && core.velocity.y <= 0.5f && shortOf) {
+          jump = false;
+          letGo = true;
+        } else if (letGo && !doubled && shortOf) {
+          jump = true;
+          doubled = true;
+        }
+        if (inside > 0.9f || (inside > 0 && p.y > target.top + 0.2f && core.velocity.y < 0)) released = true;
+        // Still below the ledge's top and at its side: wait for the height rather than cling.
+        const bool atSide = p.y < target.top + 0.1f && inside > -0.75f && inside < 0.4f;
+        if (released || atSide) move = 0;
+      }
+      input.move = move;
+      input.jump = jump;
+      step.move.push_back(move);
+      step.jump.push_back(jump);
+      engine.RunFrame();
+      if (std::getenv("FK_ROUTE_TRACE")) {
+        std::printf("f%d move %.0f jump %d at %.2f %.2f v %.2f %.2f mode %d grounded %d\n", f, move, jump ? 1 : 0, At().x, At().y,
+                    Core().velocity.x, Core().velocity.y, static_cast<int>(Core().movementMode), Core().Grounded() ? 1 : 0);
+      }
+      if (done && done()) return true;
+      if (f > 5 && OnLedge(target) && std::abs(Core().velocity.x) < 0.01f) {
+        input.move = 0;
+        input.jump = false;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Replays a step from its start with every press of the button moved by `shift` frames.
+  bool Replay(const Step& step, int shift) {
+    StandAt(step.start);
+    const int n = static_cast<int>(step.move.size());
+    for (int f = 0; f < n + kStepFrames; ++f) {
+      input.move = f < n ? step.move[static_cast<size_t>(f)] : 0;
+      const int j = f - shift;
+      input.jump = j >= 0 && j < n && step.jump[static_cast<size_t>(j)];
+      engine.RunFrame();
+      if (std::getenv("FK_ROUTE_TRACE")) {
+        std::printf("r%d move %.0f jump %d at %.2f %.2f v %.2f %.2f mode %d grounded %d\n", f, input.move, input.jump ? 1 : 0, At().x,
+                    At().y, Core().velocity.x, Core().velocity.y, static_cast<int>(Core().movementMode), Core().Grounded() ? 1 : 0);
+      }
+      if (f >= n + std::abs(shift) && OnLedge(step.target) && std::abs(Core().velocity.x) < 0.01f) return true;
+    }
+    return OnLedge(step.target);
+  }
+
+  // Records the climb over `targets` from where the player stands, then checks every step with
+  // its slack. Returns "" or what failed.
+  std::string ClimbAll(const std::vector<Ledge>& targets, std::vector<Step>* steps = nullptr) {
+    std::vector<Step> recorded;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      Step s;
+      StandAt(At());
+      if (!Record(targets[i], s)) return "no way found onto ledge " + std::to_string(i) + Describe(targets[i]);
+      recorded.push_back(s);
+    }
+    const eng::Vector3 end = At();
+    for (size_t i = 0; i < recorded.size(); ++i) {
+      for (int shift : {0, -kSlack, kSlack}) {
+        if (!Replay(recorded[i], shift)) {
+          return "the jump onto ledge " + std::to_string(i) + Describe(targets[i]) + " misses when pressed " +
+                 std::to_string(shift) + " steps off";
+        }
+      }
+    }
+    StandAt(end);
+    if (steps) *steps = recorded;
+    return {};
+  }
+  static std::string Describe(const Ledge& l) {
+    return " (x " + std::to_string(l.left) + " to " + std::to_string(l.right) + ", top " + std::to_string(l.top) + ")";
+  }
+
+  WorldInfo world;
+  fktest::Game game;
+  eng::Engine& engine;
+  eng::PlatformServices& platform;
+  RouteInput input;
+  fk::GameController* gc = nullptr;
+  eng::SceneObject* player = nullptr;
+  std::vector<Ledge> ledges;
+};
+
+std::vector<std::string> Segments(const std::string& world) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(FK_ASSETS_DIR) + "/resources/LEVELS/" + world + "/segments")) {
+    names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct SegmentCase {
+  const WorldInfo* world;
+  std::string name;
+  bool flipped;
+};
+
+std::vector<SegmentCase> AllSegments() {
+  std::vector<SegmentCase> out;
+  for (const WorldInfo& w : kWorlds) {
+    for (const std::string& n : Segments(w.world)) {
+      for (bool flipped : {false, true}) out.push_back({&w, n, flipped});
+    }
+  }
+  return out;
+}
+
+class SegmentRoute : public ::testing::TestWithParam<SegmentCase> {};
+
+// From the base piece's entry ledge through every ledge of the segment to the top piece's exit.
+TEST_P(SegmentRoute, ClimbsFromTheBasePieceToTheExitWithRoomToSpare) {
+  const SegmentCase& c = GetParam();
+  Climb climb(*c.world);
+  ASSERT_TRUE(climb.Load());
+  const char entry = c.flipped ? Mirror(c.name[11]) : c.name[11];
+  const char exit = c.flipped ? Mirror(c.name[12]) : c.name[12];
+  const std::string folder = std::string("LEVELS/") + c.world->world + "/";
+  ASSERT_NE(climb.Place(folder + "pieces/base" + entry, -1, false), nullptr);
+  ASSERT_NE(climb.Place(folder + "segments/" + c.name, 0, c.flipped), nullptr);
+  ASSERT_NE(climb.Place(folder + "pieces/top" + exit, 1, false), nullptr);
+
+  climb.StandAt({SpotX(entry), kEntryTop, 0});
+  ASSERT_TRUE(climb.Core().Grounded()) << "the entry ledge of the base piece is under the start";
+  const std::vector<Ledge> ledges = climb.Between(kEntryTop, kSegmentHeight / 2 - 2);
+  ASSERT_EQ(ledges.size(), 9u);
+  EXPECT_EQ(climb.ClimbAll(ledges), "");
+  EXPECT_NEAR(ledges.back().Centre(), SpotX(exit), 0.01f) << "the exit ledge is where the next segment starts";
+
+  // The top piece: its exit door ends the level.
+  const std::vector<Ledge> top = climb.Between(kSegmentHeight / 2 - 2, kSegmentHeight);
+  ASSERT_EQ(top.size(), 1u);
+  climb.StandAt({SpotX(exit), kSegmentHeight + kEntryTop, 0});
+  Step step;
+  eng::ObjectRef controller(&climb.gc->Object());
+  EXPECT_TRUE(climb.Record(top[0], step, [&] { return controller.Get() == nullptr || !climb.gc->gameActive; }))
+      << "the exit is reached";
+  EXPECT_TRUE(controller.Get() == nullptr || !climb.gc->gameActive) << "the level-complete line was crossed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SegmentRoute, ::testing::ValuesIn(AllSegments()),
+                         [](const ::testing::TestParamInfo<SegmentCase>& p) {
+                           return std::string(p.param.world->world) + "_" + p.param.name + (p.param.flipped ? "_mirrored" : "");
+                         });
+
+// Every pair of segments the assembly can stack: the first jump above the seam, from the lower
+// segment's exit ledge, lands with the same slack.
+class SeamRoute : public ::testing::TestWithParam<SegmentCase> {};
+
+TEST_P(SeamRoute, EverySegmentThatCanFollowIsClimbedFromItsExitLedge) {
+  const SegmentCase& c = GetParam();
+  const std::string& lower = c.name;
+  const char x = lower[12];
+  int pairs = 0;
+  for (const std::string& upper : Segments(c.world->world)) {
+    const char e = upper[11];
+    if ((x == 'C') != (e == 'C')) continue;  // a centre exit takes from the centre pool
+    // Centre segments are never mirrored; a left/right one follows the mirroring rule.
+    const bool upperFlipped = x == 'C' ? false : (c.flipped != (x != e));
+    Climb climb(*c.world);
+    ASSERT_TRUE(climb.Load());
+    const std::string folder = std::string("LEVELS/") + c.world->world + "/segments/";
+    climb.Place(folder + lower, 0, c.flipped);
+    climb.Place(folder + upper, 1, upperFlipped);
+    const char placedExit = c.flipped ? Mirror(x) : x;
+    ASSERT_EQ(placedExit, upperFlipped ? Mirror(e) : e) << upper;
+    climb.StandAt({SpotX(placedExit), kSegmentHeight + kEntryTop, 0});
+    ASSERT_TRUE(climb.OnLedge(climb.Between(kSegmentHeight + kEntryTop - 1, kSegmentHeight + kEntryTop).at(0)))
+        << "no exit ledge at the exit side";
+    const std::vector<Ledge> above = climb.Between(kSegmentHeight + kEntryTop, kSegmentHeight * 2);
+    ASSERT_FALSE(above.empty());
+    EXPECT_EQ(climb.ClimbAll({above[0]}), "") << "under " << upper << (upperFlipped ? " mirrored" : "");
+    ++pairs;
+  }
+  EXPECT_GE(pairs, 4);
+}
+
+// A centre segment above a mirrored one comes out mirrored only on a retry, so every lower
+// segment is tried both ways.
+INSTANTIATE_TEST_SUITE_P(Shipped, SeamRoute, ::testing::ValuesIn(AllSegments()),
+                         [](const ::testing::TestParamInfo<SegmentCase>& p) {
+                           return std::string(p.param.world->world) + "_" + p.param.name + (p.param.flipped ? "_mirrored" : "");
+                         });
+
+}  // namespace
