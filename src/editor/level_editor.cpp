@@ -828,8 +828,11 @@ void LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailDat
     } else {
       eng::Log::Error("Level editor: no level mail sender is set");
     }
-  } else {
-    Store().SetString(kSlotKey + std::to_string(selectedRecord), text);
+  } else if (!Store().SetString(kSlotKey + std::to_string(selectedRecord), text)) {
+    // The store has logged why; the slot keeps what it held.
+    ShowDataMessage("THE LEVEL DATA WAS NOT SAVED", kFailedMessageSeconds);
+    currentEditMode = EditModes::Main;
+    return;
   }
   if (showMessage) {
     static const eng::Name kFinishExportData("FinishExportData");

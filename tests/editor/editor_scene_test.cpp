@@ -23,6 +23,7 @@
 #include "platform/hud/hud_text_input.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input_system.h"
+#include "platform/store/store_format.h"
 #include "platform/store/store_module.h"
 #include "platform/system/system_services.h"
 
@@ -305,6 +306,19 @@ TEST_F(EditorScene, TextsThatAreNotLevelsChangeNothing) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "not a level"));
     editor->HideImportDataMenu();
   }
+}
+
+TEST_F(EditorScene, ASaveTheStoreRefusesIsNotReportedAsSaved) {
+  // A store full to within a few bytes of what it can read back.
+  ASSERT_TRUE(Plain().SetString("filler", std::string(eng::store_format::kMaxBodyBytes - 1024, 'f')));
+  Plain().SetString("slot2", "Cave,Underground,");
+  eng::LogCapture log;
+  editor->SaveDataRequest(2);
+  editor->SubmitSaveDataRequest("Cave");
+  EXPECT_EQ(Plain().GetString("slot2"), "Cave,Underground,");
+  EXPECT_EQ(editor->dataMessageText.Get()->text, "THE LEVEL DATA WAS NOT SAVED");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused to keep \"slot2\"")) << log.All();
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
 }
 
 TEST_F(EditorScene, APasteClearsTheLevelFirstAndOnlyInMain) {
