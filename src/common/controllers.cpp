@@ -17,7 +17,7 @@ constexpr std::string_view kJoystickPrefix = "Joystick";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The engine's input layer, unless a test put its own BindingInput in place.
+// The engine's input layer, the one input the bindings read (tests drive it through a backend).
 class EngineBindingInput final : public BindingInput {
  public:
   std::optional<int> KeyCodeFromName(std::string_view name) const override {
@@ -46,7 +46,6 @@ class EngineBindingInput final : public BindingInput {
 const BindingInput* CurrentBindingInput() {
   eng::Engine* engine = eng::Engine::CurrentOrNull();
   if (engine == nullptr) return nullptr;
-  if (BindingInput* scripted = engine->GetService<BindingInput>()) return scripted;
   static EngineBindingInput engineInput;
   return engine->GetService<eng::InputSystem>() ? &engineInput : nullptr;
 }

@@ -21,8 +21,7 @@ namespace fk {
 inline constexpr int kBindingCount = 9;
 inline constexpr int kNoKey = -1;
 
-// What the bindings need of the engine's input layer; the input module sets one as an engine
-// service (Engine::SetService<BindingInput>). Key codes are the engine's numeric key codes.
+// What the bindings read of the engine's input layer, by the engine's numeric key codes.
 class BindingInput {
  public:
   virtual ~BindingInput() = default;
@@ -54,8 +53,8 @@ bool AxisBindingFires(float value, int direction, float threshold = 0.5f);
 // An axis binding as a button: pressed in the frame the axis crosses the threshold in its
 // direction, released (`release`) in the frame it comes back; held in between is neither.
 bool AxisBindingEdge(float now, float lastFrame, int direction, float threshold, bool release);
-// The input the bindings read: the engine's BindingInput service when one is set (scripted
-// input), else the engine's input layer; null without an input layer.
+// The input the bindings read: the engine's input layer, the same for the game and its tests
+// (which drive it through an input backend); null without an input layer.
 const BindingInput* CurrentBindingInput();
 
 struct GamepadTables {

@@ -10,12 +10,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/routine.h"
 #include "platform/render/tilemap.h"
+#include "play/sign_texts.h"
 
 namespace fk {
 
 class GameController;
 
-class BonusRoom : public eng::Component {
+class BonusRoom : public SignTexts {
  public:
   eng::ObjectRef lavaObject;
   float risingSpeed = 0;  // local y per physics step
@@ -44,8 +45,8 @@ class BonusRoom : public eng::Component {
   float pauseTime = 0;
 
   void Preset();
-  void SendOutMessage(int theID);
-  void HideMessage();
+  void SendOutMessage(int theID) override;
+  void HideMessage() override;
   void HideSmoke();
 
   void OnCreate() override;

@@ -92,6 +92,7 @@ void BeamUpLight::OnPhysicsStep() {
 
 void DamageSmoke::Describe(eng::ClassBuilder<DamageSmoke>& c) {
   c.Field("smallSmoke", &DamageSmoke::smallSmoke)
+      .Required()
       .Field("smallSmokeMaterial", &DamageSmoke::smallSmokeMaterial)
       .Method("ResetSmoke", &DamageSmoke::ResetSmoke);
 }

@@ -4,6 +4,7 @@ namespace fk {
 
 void CollectRewardItem::Describe(eng::ClassBuilder<CollectRewardItem>& c) {
   c.Field("qtcFlashObject", &CollectRewardItem::qtcFlashObject)
+      .Required()
       .Field("qtcParticle", &CollectRewardItem::qtcParticle)
       .Method("CollectingQTC", &CollectRewardItem::CollectingQTC);
 }

@@ -18,13 +18,18 @@ void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
 
 void InGameMenu::Describe(eng::ClassBuilder<InGameMenu>& c) {
   c.Field("fuzzletIcons", &InGameMenu::fuzzletIcons)
+      .Required()
       .Field("gc", &InGameMenu::gc)
+      .Required()
       .Field("myAudio", &InGameMenu::myAudio)
       .Field("changeSelection", &InGameMenu::changeSelection)
       .Field("makeSelection", &InGameMenu::makeSelection)
       .Field("missionStatusObject", &InGameMenu::missionStatusObject)
+      .Required()
       .Field("controllers", &InGameMenu::controllers)
+      .Required()
       .Field("touchControlsGroup", &InGameMenu::touchControlsGroup)
+      .Required()
       .Method("RequestReturnToGame", &InGameMenu::RequestReturnToGame)
       .Method("RequestMissions", &InGameMenu::RequestMissions)
       .Method("RequestRestart", &InGameMenu::RequestRestart)

@@ -15,7 +15,9 @@ constexpr const char* kJumpButton = "Player1_Jump";
 }  // namespace
 
 void InGameMenuXbox::Describe(eng::ClassBuilder<InGameMenuXbox>& c) {
-  c.Field("fuzzletIcons", &InGameMenuXbox::fuzzletIcons).Field("gc", &InGameMenuXbox::gc);
+  c.Field("fuzzletIcons", &InGameMenuXbox::fuzzletIcons)
+      .Required().Field("gc", &InGameMenuXbox::gc)
+      .Required();
 }
 
 void InGameMenuXbox::OnEnable() { selectionMade = false; }

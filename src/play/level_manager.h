@@ -17,6 +17,7 @@
 #include "platform/physics/composite_collider.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/tilemap.h"
+#include "play/sign_texts.h"
 
 namespace fk {
 
@@ -31,7 +32,7 @@ struct PathGraphLink {
   PathGraphLink& operator=(const PathGraphLink&) { return *this; }
 };
 
-class LevelManager : public eng::Component {
+class LevelManager : public SignTexts {
  public:
   // ---- fields as the scene sets them ----
   bool extraItems = false;  // argument of "FlipEnemy"
@@ -88,8 +89,8 @@ class LevelManager : public eng::Component {
   void PlayerEnteredPortal();
   // Each link is (node A id, node B id, kind); kind 2 gates both directions of the graph.
   void UpdateTransporterConnection(const std::vector<eng::Vector3>& nodeInfo, bool connectionOn);
-  void SendOutMessage(int theID);
-  void HideMessage();
+  void SendOutMessage(int theID) override;
+  void HideMessage() override;
   void ShowExit();
   void ExitLevel();
   void DisablePortal();

@@ -16,7 +16,7 @@ void MessageObjectBonusRoom::Describe(eng::ClassBuilder<MessageObjectBonusRoom>&
 }
 
 void MessageObjectBonusRoom::OnTriggerEnter(eng::Collider&) {
-  if (LevelManager* manager = lm.Get()) manager->SendOutMessage(id);
+  if (SignTexts* manager = lm.Get()) manager->SendOutMessage(id);
   if (eng::SpriteRenderer* glow = icon.Get()) {
     glow->GetMaterial().SetColor({1, 1, 1, kGlowAlpha});
     eng::Tween::Scale(&glow->Object(), eng::Vector3(kGlowScale, kGlowScale, kGlowScale), kGlowSeconds)
@@ -26,7 +26,7 @@ void MessageObjectBonusRoom::OnTriggerEnter(eng::Collider&) {
 }
 
 void MessageObjectBonusRoom::OnTriggerExit(eng::Collider&) {
-  if (LevelManager* manager = lm.Get()) manager->HideMessage();
+  if (SignTexts* manager = lm.Get()) manager->HideMessage();
   if (eng::SpriteRenderer* glow = icon.Get()) StopIconGlow(*glow, &glow->Object(), kRestAlpha);
 }
 

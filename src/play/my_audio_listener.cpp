@@ -5,7 +5,9 @@
 namespace fk {
 
 void MyAudioListener::Describe(eng::ClassBuilder<MyAudioListener>& c) {
-  c.Field("gc", &MyAudioListener::gc).Field("player", &MyAudioListener::player);
+  c.Field("gc", &MyAudioListener::gc)
+      .Required().Field("player", &MyAudioListener::player)
+      .Required();
 }
 
 void MyAudioListener::OnStart() { StartRoutine(Follow()); }

@@ -44,5 +44,6 @@ void RegisterPlayComponents() {
   eng::RegisterComponent<TutorialLevel>();
   eng::RegisterComponent<TutorialNextSection>();
   eng::RegisterComponent<TutorialEnd>();
+  eng::RegisterComponent<SpaceshipExplosionGroup>();
 }
 }  // namespace fk

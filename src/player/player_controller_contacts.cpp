@@ -246,7 +246,8 @@ void PlayerController::Squish(eng::SceneObject& enemy) {
 void PlayerController::StartDamage() { StartRoutine(TakeDamage(0)); }
 
 eng::Routine PlayerController::TakeDamage(int) {
-  if (ignoreHits || status == Status::damaged || shieldOn) co_return;
+  // A dead player takes no more hits: the death must stay the only one.
+  if (ignoreHits || status == Status::damaged || status == Status::dead || shieldOn) co_return;
   if (GameController* controller = gc.Get()) {
     controller->AddPlayerHit();
     if (Camera_Controller_Vertical* vertical = controller->cameraScriptVertical.Get()) {
@@ -256,7 +257,8 @@ eng::Routine PlayerController::TakeDamage(int) {
     }
   }
   PlaySoundOneShot(kHurtSound, eng::Random::Range(kHurtPitchMin, kHurtPitchMax), 0, 1, true);
-  status = Status::damaged;
+  // A fatal hit has run DieNow above; the player stays dead through the flicker.
+  if (status != Status::dead) status = Status::damaged;
   const float end = Now() + damageDuration;
   float nextFlip = Now();
   while (Now() < end) {
@@ -268,7 +270,7 @@ eng::Routine PlayerController::TakeDamage(int) {
   }
   ShowFur(false);
   const GameController* controller = gc.Get();
-  if (controller == nullptr || controller->playerHealth > 0) status = Status::active;
+  if (status != Status::dead && (controller == nullptr || controller->playerHealth > 0)) status = Status::active;
 }
 
 void PlayerController::HitByLaser() {

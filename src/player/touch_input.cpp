@@ -6,6 +6,7 @@ namespace fk {
 
 void TouchInput::Describe(eng::ClassBuilder<TouchInput>& c) {
   c.Field("movementScript", &TouchInput::movementScript)
+      .Required()
       .Field("maxRange", &TouchInput::maxRange)
       .Method("OnPress", &TouchInput::OnPress)
       .Method("OnDrag", &TouchInput::OnDrag);

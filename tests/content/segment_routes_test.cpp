@@ -26,6 +26,9 @@
 #include "platform/platformer/character_core.h"
 #include "platform/platformer/jump_ability.h"
 #include "platform/render/tilemap.h"
+#include "level_objects/bonus_room.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/composite_collider.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
 
@@ -384,6 +387,68 @@ TEST_P(SeamRoute, EverySegmentThatCanFollowIsClimbedFromItsExitLedge) {
 INSTANTIATE_TEST_SUITE_P(Shipped, SeamRoute, ::testing::ValuesIn(AllSegments()),
                          [](const ::testing::TestParamInfo<SegmentCase>& p) {
                            return std::string(p.param.world->world) + "_" + p.param.name + (p.param.flipped ? "_mirrored" : "");
+                         });
+
+// Every bonus room, from the cage to the exit portal, which takes the Fuzzlet back out of the
+// room. The lava stands still: the route climbs the shape, not the race.
+struct RoomCase {
+  const WorldInfo* world;
+  std::string name;
+};
+
+std::vector<RoomCase> AllRooms() {
+  std::vector<RoomCase> out;
+  for (const WorldInfo& w : kWorlds) {
+    for (const char* n : {"GemsRoom01", "GemsRoom02", "GemsRoom03"}) out.push_back({&w, n});
+  }
+  return out;
+}
+
+class RoomRoute : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(RoomRoute, ClimbsFromTheCageToTheExitPortalWithRoomToSpare) {
+  const RoomCase& c = GetParam();
+  Climb climb(*c.world);
+  ASSERT_TRUE(climb.Load());
+  climb.gc->mainGameplayObject->SetActive(false);  // as while a room is on: a portal is its way out
+  eng::SceneObject* source = climb.engine.LoadTemplate(std::string("LEVELS/") + c.world->world + "/" + c.name);
+  ASSERT_NE(source, nullptr);
+  eng::SceneObject* room = climb.engine.Instantiate(source);
+  auto* bonus = room->GetComponent<fk::BonusRoom>();
+  ASSERT_NE(bonus, nullptr);
+  bonus->risingSpeed = 0;
+  room->BroadcastMessage(eng::Name("Preset"));
+  for (const auto& map : room->GetComponentsInChildren<eng::Tilemap>(true)) {
+    if (map->Object().GetComponent<eng::CompositeCollider>() != nullptr) climb.Collect(*map);
+  }
+  eng::SceneObject* exit = bonus->portalObject.Get();
+  ASSERT_NE(exit, nullptr);
+  auto* exitTrigger = exit->GetComponent<eng::BoxCollider>();
+  exitTrigger->SetEnabled(false);  // shown once the lava starts; only the last walk may take it
+
+  climb.StandAt(room->FindChild("playerPositioner")->GetTransform().Position());
+  ASSERT_TRUE(climb.Core().Grounded()) << "the room's floor is under the cage";
+  const std::vector<Ledge> ledges = climb.Between(climb.At().y, 40);
+  ASSERT_GE(ledges.size(), 6u);
+  if (std::getenv("FK_ROUTE_TRACE")) for (const Ledge& l : ledges) std::printf("ledge%s\n", Climb::Describe(l).c_str());
+  EXPECT_EQ(climb.ClimbAll(ledges), "");
+  const Ledge& top = ledges.back();
+  const eng::Vector3 portalAt = exit->GetTransform().Position();
+  EXPECT_TRUE(portalAt.x > top.left && portalAt.x < top.right && portalAt.y > top.top) << "the exit stands on the top ledge";
+
+  ASSERT_TRUE(exit->ActiveSelf()) << "the exit is shown by now";
+  exitTrigger->SetEnabled(true);
+  for (int f = 0; f < 200 && !climb.gc->exitingBonusRoom; ++f) {
+    climb.input.move = portalAt.x > climb.At().x + 0.1f ? 1.0f : portalAt.x < climb.At().x - 0.1f ? -1.0f : 0.0f;
+    climb.engine.RunFrame();
+  }
+  climb.input.move = 0;
+  EXPECT_TRUE(climb.gc->exitingBonusRoom) << "the exit portal takes the Fuzzlet out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RoomRoute, ::testing::ValuesIn(AllRooms()),
+                         [](const ::testing::TestParamInfo<RoomCase>& p) {
+                           return std::string(p.param.world->world) + "_" + p.param.name;
                          });
 
 }  // namespace

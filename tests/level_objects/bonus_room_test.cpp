@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/stored_keys.h"
+#include "enemies/enemies_components.h"
+#include "enemies/laser_controller.h"
 #include "level_objects/bonus_room.h"
 #include "level_scene.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/render_system.h"
 #include "platform/render/tilemap.h"
 #include "play/game_controller.h"
+#include "play/message_object_bonus_room.h"
 
 namespace {
 
@@ -308,6 +312,7 @@ namespace {
 // Every world's three rooms load as the game controller loads them, with what it looks for.
 TEST_F(BonusRoomTest, EveryShippedRoomLoadsAndRunsToItsExit) {
   eng::RegisterRenderComponents();
+  fk::RegisterEnemiesComponents();  // the spaceship rooms' SpaceCat
   eng::SceneObject* p = scene.AddPlayer({0, 0, 0});
   for (const char* world : {"Underground", "Canyon", "Jungle", "Spaceship"}) {
     for (const char* name : {"GemsRoom01", "GemsRoom02", "GemsRoom03"}) {
@@ -333,8 +338,27 @@ TEST_F(BonusRoomTest, EveryShippedRoomLoadsAndRunsToItsExit) {
       // The player starts above the lava's death point and the exit sits above the player.
       EXPECT_LT(bonus->deathPoint->GetTransform().Position().y, positioner->GetTransform().Position().y);
       EXPECT_GT(bonus->portalObject->GetTransform().Position().y, positioner->GetTransform().Position().y + 20);
+      // The cage's info sign shows the room's own first text.
+      auto* sign = room->GetComponentInChildren<fk::MessageObjectBonusRoom>();
+      ASSERT_NE(sign, nullptr);
+      EXPECT_EQ(sign->lm.Get(), bonus);
+      EXPECT_LT(static_cast<size_t>(sign->id), bonus->textMessageInfo.size());
+      // The spaceship's rooms have their SpaceCat, which turns at the ends of its walk.
+      auto* cat = room->GetComponentInChildren<fk::SpaceCatBonusRoom>();
+      EXPECT_EQ(cat != nullptr, std::string(world) == "Spaceship");
+      float catLeft = 1e9f, catRight = -1e9f;
       const float start = scene.Now();
-      RunTo(start + 8.7f);
+      while (scene.Now() < start + 8.7f - 0.001f) {
+        scene.RunSteps(1);
+        if (cat == nullptr) continue;
+        const float x = cat->myController->GetTransform().Position().x;
+        catLeft = std::min(catLeft, x);
+        catRight = std::max(catRight, x);
+      }
+      if (cat) {
+        EXPECT_LT(catRight, 6.5f) << "turned at the right edge";
+        EXPECT_LT(catLeft, -2) << "and walked back past the cage";
+      }
       EXPECT_TRUE(bonus->rising);
       EXPECT_TRUE(bonus->portalObject->ActiveSelf());
       EXPECT_TRUE(fktest::PlayerMessages().empty());  // not yet reached by the lava

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "play/level_manager.h"
 #include "play/message_object_bonus_room.h"
 #include "play_scene.h"
 

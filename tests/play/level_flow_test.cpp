@@ -165,7 +165,7 @@ class LoseMenu : public ::testing::Test {
     scene.gc->startingGems = 9;
   }
   void Frame() { scene.world.engine.RunFrame(); }
-  static constexpr int kJump = 350;
+  const int kJump = fktest::ScriptedPad::Code("JoystickButton0");
   PlayScene scene;
   eng::SceneObject *menu = nullptr, *ok = nullptr, *quit = nullptr;
 };

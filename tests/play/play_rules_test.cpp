@@ -67,7 +67,7 @@ class RunningLevel {
     return log.Contains("ignored");
   }
 
-  static constexpr int kJump = 350;
+  const int kJump = fktest::ScriptedPad::Code("JoystickButton0");
   PlayScene scene;
   eng::SceneObject* menu = nullptr;
   eng::SceneObject* lava = nullptr;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "common/play_world.h"
+#include "common/scripted_pad.h"
 #include "menus/menus_components.h"
 #include "platform/core/log.h"
 #include "platform/hud/hud_canvas.h"
 #include "platform/hud/hud_system.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics_components.h"
@@ -27,31 +29,6 @@
 #include "player/player_components.h"
 
 namespace fktest {
-
-// Keys and axes set by the test; a key is "down" in the frames the test says. The axes are
-// sampled at each frame's input point, so that each frame also knows the one before.
-class ScriptedPad : public fk::BindingInput, public eng::EngineModule {
- public:
-  std::optional<int> KeyCodeFromName(std::string_view) const override { return std::nullopt; }
-  float GetAxis(std::string_view axis) const override { return Read(now_, axis); }
-  float GetAxisLastFrame(std::string_view axis) const override { return Read(last_, axis); }
-  bool GetKey(int keyCode) const override { return down.count(keyCode) > 0; }
-  bool GetKeyDown(int keyCode) const override { return down.count(keyCode) > 0; }
-  bool GetKeyUp(int) const override { return false; }
-  void OnSampleInput() override {
-    last_ = now_;
-    now_ = axes;
-  }
-  std::map<std::string, float> axes;
-  std::set<int> down;
-
- private:
-  static float Read(const std::map<std::string, float>& from, std::string_view axis) {
-    auto it = from.find(std::string(axis));
-    return it == from.end() ? 0.0f : it->second;
-  }
-  std::map<std::string, float> now_, last_;
-};
 
 // Records the messages its object receives, with their argument when it is a bool.
 inline std::vector<std::string>& Received() {
@@ -113,8 +90,7 @@ class PlayScene {
     fk::RegisterPlayComponents();
     eng::RegisterComponent<MessageProbe>();
     Received().clear();
-    world.engine.AddModule(&pad, -10);
-    world.engine.SetService<fk::BindingInput>(&pad);
+    world.platform.Input().SetBackend(&pad);
     canvas = world.engine.CreateObject("hud");
     canvas->AddComponent<eng::HudCanvas>();
     gcObject = world.engine.CreateObject("gameController");
@@ -134,6 +110,8 @@ class PlayScene {
     player->AddComponent<MessageProbe>();
     gc->playerObject = player;
   }
+
+  ~PlayScene() { world.platform.Input().SetBackend(nullptr); }
 
   // Runs the controller's creation and start-up (an empty run).
   void Start() {

@@ -6,66 +6,30 @@
 #include <set>
 
 #include "common/play_world.h"
+#include "common/scripted_pad.h"
+#include "platform/input/input_system.h"
 #include "platform/core/log.h"
 #include "player/player_components.h"
 
 namespace {
 
-// Scripted input for the bindings: per frame, the keys held and the axis values. A key went
-// down in a frame when it is held there and was not in the frame before.
-class ScriptedBindingInput : public fk::BindingInput, public eng::EngineModule {
+// Holds the named keys and axes in the next frame, through the engine's input layer.
+class HeldInput {
  public:
-  ScriptedBindingInput() {
-    const char* names[] = {"LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Space", "Z", "C", "LeftShift",
-                           "Escape", "A", "Return"};
-    int code = 1;
-    for (const char* n : names) codes_[n] = code++;
-    for (int b = 0; b < 20; ++b) codes_["JoystickButton" + std::to_string(b)] = 100 + b;
-  }
-
-  // What the next frame holds.
   void Hold(std::set<std::string> keys, std::map<std::string, float> axes = {}) {
-    nextHeld_.clear();
-    for (const auto& k : keys) nextHeld_.insert(codes_.at(k));
-    nextAxes_ = std::move(axes);
+    pad.held.clear();
+    for (const auto& k : keys) pad.held.insert(Code(k));
+    pad.axes = std::move(axes);
   }
-
-  void OnSampleInput() override {
-    previous_ = held_;
-    held_ = nextHeld_;
-    lastAxes_ = axes_;
-    axes_ = nextAxes_;
-  }
-
-  std::optional<int> KeyCodeFromName(std::string_view name) const override {
-    auto it = codes_.find(std::string(name));
-    if (it == codes_.end()) return std::nullopt;
-    return it->second;
-  }
-  float GetAxis(std::string_view axis) const override { return Read(axes_, axis); }
-  float GetAxisLastFrame(std::string_view axis) const override { return Read(lastAxes_, axis); }
-  bool GetKey(int code) const override { return held_.count(code) > 0; }
-  bool GetKeyDown(int code) const override { return held_.count(code) && !previous_.count(code); }
-  bool GetKeyUp(int code) const override { return !held_.count(code) && previous_.count(code); }
-
-  int Code(const std::string& name) const { return codes_.at(name); }
-
- private:
-  std::map<std::string, int> codes_;
-  std::set<int> held_, previous_, nextHeld_;
-  static float Read(const std::map<std::string, float>& from, std::string_view axis) {
-    auto it = from.find(std::string(axis));
-    return it == from.end() ? 0.0f : it->second;
-  }
-  std::map<std::string, float> axes_, lastAxes_, nextAxes_;
+  static int Code(const std::string& name) { return fktest::ScriptedPad::Code(name); }
+  fktest::ScriptedPad pad;
 };
 
 class ControllersTest : public ::testing::Test {
  protected:
   ControllersTest() {
     fk::RegisterPlayerComponents();
-    world.engine.AddModule(&input, -10);
-    world.engine.SetService<fk::BindingInput>(&input);
+    system.SetBackend(&input.pad);
   }
   fk::Controllers* Make() { return world.engine.CreateObject("controllers")->AddComponent<fk::Controllers>(); }
   // One frame with `keys` held and `axes` set; returns Joystick(index, keyUpCheck) in it.
@@ -77,7 +41,8 @@ class ControllersTest : public ::testing::Test {
   }
 
   fktest::PlayWorld world;
-  ScriptedBindingInput input;
+  eng::InputSystem system{world.engine};
+  HeldInput input;
 };
 
 TEST_F(ControllersTest, AnEmptyStoreGivesTheDefaultBindings) {

@@ -70,9 +70,11 @@ TEST_P(Determinism, OneSeedAndOneScriptGiveOneEndState) {
   EXPECT_NE(still.hash, first.hash);
 }
 
+// Second levels: in a world's first level the walk right ends at the tutorial sign, which leaves
+// the scene.
 INSTANTIATE_TEST_SUITE_P(Worlds, Determinism,
-                         ::testing::Values(Level{"03 underground", 11}, Level{"04 canyon", 21}, Level{"05 jungle", 31},
-                                           Level{"06 spaceship", 41}),
+                         ::testing::Values(Level{"03 underground", 12}, Level{"04 canyon", 22}, Level{"05 jungle", 32},
+                                           Level{"06 spaceship", 42}),
                          [](const ::testing::TestParamInfo<Level>& p) { return std::string(p.param.scene).substr(3); });
 
 }  // namespace

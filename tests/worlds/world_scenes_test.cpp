@@ -9,12 +9,14 @@
 #include "enemies/enemy_shooter.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
+#include "level_objects/bonus_room.h"
 #include "level_objects/lava_flow.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/platformer/character_core.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
+#include "play/show_general_message.h"
 #include "play/spaceship_explosion_group.h"
 #include "play/tutorial_level.h"
 #include "player/player_controller.h"
@@ -346,6 +348,9 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   ASSERT_NE(exit, nullptr);
   for (int i = 0; i < 1500 && !exit->ActiveInHierarchy(); ++i) game.engine.RunFrame();
   ASSERT_TRUE(exit->ActiveInHierarchy()) << "the room's exit opens";
+  const auto* room = game.gc->rewardRoom->GetComponent<fk::BonusRoom>();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(game.gc->showGeneralMessage->theText->text, room->textMessageInfo.at(0)) << "the sign at the cage";
   for (int i = 0; i < 300 && game.gc->bonusRoomActive; ++i) {
     game.player->GetTransform().SetPosition(exit->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
     game.engine.RunFrame();

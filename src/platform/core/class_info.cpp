@@ -14,13 +14,21 @@ const FieldInfo* ClassInfo::FindField(std::string_view field) const {
 }
 
 void ClassInfo::AddField(FieldInfo field) {
-  for (auto& f : fields_) {
-    if (f.name == field.name) {
-      f = std::move(field);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].name == field.name) {
+      fields_[i] = std::move(field);
+      lastField_ = i;
       return;
     }
   }
+  lastField_ = fields_.size();
   fields_.push_back(std::move(field));
+}
+
+bool ClassInfo::MarkLastFieldRequired() {
+  if (lastField_ >= fields_.size()) return false;
+  fields_[lastField_].required = true;
+  return true;
 }
 
 void ClassInfo::AddMethod(MethodInfo method) {

@@ -40,6 +40,11 @@ struct FieldInfo {
   // tools that handle components they do not link against (the level editor's level text).
   std::function<Arg(const Component&)> get;
   std::function<std::vector<Arg>(const Component&)> getList;
+  // Present for fields that hold handles: whether every handle is set (a list: not empty and
+  // no element unset). Scene checks read it for the fields marked required.
+  std::function<bool(const Component&)> isSet;
+  // The component cannot do its job without this field set in the scene.
+  bool required = false;
 };
 
 enum class CallResult { Called, WrongArgument };
@@ -74,11 +79,14 @@ class ClassInfo {
   const std::vector<std::unique_ptr<MethodInfo>>& Methods() const { return methods_; }
 
   void AddField(FieldInfo field);
+  // Marks the field added last as required; false when there is none.
+  bool MarkLastFieldRequired();
   void AddMethod(MethodInfo method);
   void Inherit(const ClassInfo& from);
 
  private:
   std::vector<FieldInfo> fields_;
+  size_t lastField_ = static_cast<size_t>(-1);
   std::vector<std::unique_ptr<MethodInfo>> methods_;
   std::vector<const MethodInfo*> methodsById_;  // indexed by Name id
 };

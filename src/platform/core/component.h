@@ -150,6 +150,20 @@ Arg ToArg(const F& value) {
     return Arg(value);
   }
 }
+// Whether a reference field is set: a handle that names something, a binding with a target and
+// a method, a list that is not empty and holds only set elements.
+inline bool RefsSet(const ObjectRef& r) { return !r.Id().IsNull(); }
+inline bool RefsSet(const ComponentRefBase& r) { return !r.Id().IsNull(); }
+inline bool RefsSet(const MethodBinding& b) { return b.IsSet() && RefsSet(b.target); }
+template <class E>
+bool RefsSet(const std::vector<E>& list) {
+  if (list.empty()) return false;
+  for (const auto& e : list) {
+    if (!RefsSet(e)) return false;
+  }
+  return true;
+}
+
 }  // namespace detail
 
 template <class T>
@@ -170,6 +184,9 @@ class ClassBuilder {
       field.remap = [member](Component& c, const RefRemap& remap) {
         FieldCodec<F>::Remap(static_cast<C&>(static_cast<T&>(c)).*member, remap);
       };
+      field.isSet = [member](const Component& c) {
+        return detail::RefsSet(static_cast<const C&>(static_cast<const T&>(c)).*member);
+      };
     }
     if constexpr (detail::kArgField<F>) {
       field.get = [member](const Component& c) {
@@ -183,6 +200,13 @@ class ClassBuilder {
       };
     }
     info_.AddField(std::move(field));
+    return *this;
+  }
+
+  // Marks the field declared just before as one the scene must set (checked over the shipped
+  // scenes); only fields that hold references can be checked.
+  ClassBuilder& Required() {
+    info_.MarkLastFieldRequired();
     return *this;
   }
 

@@ -75,6 +75,7 @@ class FileBuilder final : public LoadContext {
     }
 
     SceneObject* o = nullptr;
+    const bool variantRoot = templateFile_ && parent == nullptr && parentPath.empty();
     const Engine::TemplateIds* instanceOf = nullptr;
     if (spec.contains("instance")) {
       if (!spec["instance"].is_string()) return Where(path) + "\"instance\" must be a resource path";
@@ -108,6 +109,9 @@ class FileBuilder final : public LoadContext {
         if (child == nullptr) continue;
         inner.emplace(childId, child);
         if (!id.empty()) objectIds_.emplace(id + "/" + childId, child);
+        // A template whose root is an instance is a variant of that template: it keeps its ids,
+        // so that its own instances override the same children by the same names.
+        if (variantRoot) objectIds_.emplace(childId, child);
       }
     }
     if (auto e = ApplyProperties(spec, *o, path); !e.empty()) return e;
@@ -336,6 +340,7 @@ class FileBuilder final : public LoadContext {
   }
 
   const std::vector<SceneObject*>& Created() const { return created_; }
+  void SetTemplateFile() { templateFile_ = true; }
 
   // Every object id of the file under root, as the child indices that lead to it.
   Engine::TemplateIds IdPaths(const SceneObject* root) const {
@@ -382,6 +387,7 @@ class FileBuilder final : public LoadContext {
 
   Engine& engine_;
   std::string label_;
+  bool templateFile_ = false;
   std::string currentPath_;
   std::vector<SceneObject*> created_;
   std::unordered_map<std::string, SceneObject*> objectIds_;
@@ -465,6 +471,7 @@ std::string SceneLoader::LoadTemplateFile(Engine& engine, const std::string& res
   if (auto e = builder.Parse(text, doc); !e.empty()) return e;
   if (!doc.contains("root") || doc.size() != 1) return path + ": a template file holds exactly {\"root\": object}";
   LoadingTemplates().insert(resource);
+  builder.SetTemplateFile();
   std::string error = builder.BuildObject(doc["root"], nullptr, "", root);
   if (error.empty()) error = builder.SetFields();
   LoadingTemplates().erase(resource);

@@ -20,6 +20,7 @@
 // colours, {"ref": "id"} for an object or component of the same file, {"template": "path"}
 // for a template's root, and {"target": ref, "method": "Name", "arg": literal} for bindings.
 // Inside an instance with id "a", the template's own id "b" is referred to as {"ref": "a/b"}.
+// A template file whose root is an instance (a variant) keeps that template's ids as its own.
 
 #include <string>
 #include <string_view>

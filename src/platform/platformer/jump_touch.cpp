@@ -7,6 +7,7 @@ namespace eng {
 
 void JumpTouch::Describe(ClassBuilder<JumpTouch>& c) {
   c.Field("jumpScript", &JumpTouch::jumpScript)
+      .Required()
       .Field("shieldButton", &JumpTouch::shieldButton)
       .Field("sonicButton", &JumpTouch::sonicButton)
       .Method("OnPress", &JumpTouch::OnPress);

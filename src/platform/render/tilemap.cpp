@@ -57,7 +57,23 @@ std::string SetGrid(TileCells& field, const nlohmann::json& value, LoadContext& 
     if (tile.tile.empty()) return where + "needs a tile name";
     legend[it.key()[0]] = std::move(tile);
   }
-  if (!value.contains("rows") || !value["rows"].is_array()) return "tile grid needs \"rows\", an array of strings";
+  if (!value.contains("rows")) {
+    // A legend alone repaints the cells an earlier grid drew: a template's instance swaps a
+    // world's tiles without restating the rows.
+    if (value.contains("origin")) return "tile grid: \"origin\" needs \"rows\"";
+    for (const auto& [key, tile] : legend) {
+      bool painted = false;
+      for (auto& [cell, drawn] : field.cells) {
+        if (drawn.key != key) continue;
+        drawn.tile = tile.tile;
+        drawn.transform = tile.transform;
+        painted = true;
+      }
+      if (!painted) return std::string("tile grid: legend \"") + key + "\" repaints no cell of the grid";
+    }
+    return {};
+  }
+  if (!value["rows"].is_array()) return "tile grid needs \"rows\", an array of strings";
   TileCells result;
   const nlohmann::json& rows = value["rows"];
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -70,7 +86,9 @@ std::string SetGrid(TileCells& field, const nlohmann::json& value, LoadContext& 
         return "tile grid: row " + std::to_string(r) + " column " + std::to_string(c) + ": '" + row[c] +
                "' is not in the legend";
       }
-      result.cells[{origin[0] + static_cast<int>(c), origin[1] - static_cast<int>(r)}] = tile->second;
+      TileCell& drawn = result.cells[{origin[0] + static_cast<int>(c), origin[1] - static_cast<int>(r)}];
+      drawn = tile->second;
+      drawn.key = row[c];
     }
   }
   field = std::move(result);
@@ -149,7 +167,9 @@ void Tilemap::SetTile(Vector3Int cell, std::string_view tile) {
     cells_.cells.erase(cell);
     return;
   }
-  cells_.cells[cell].tile = std::string(tile);
+  TileCell& drawn = cells_.cells[cell];
+  drawn.tile = std::string(tile);
+  drawn.key = 0;  // no longer the grid's drawing
 }
 
 const std::string* Tilemap::GetTile(Vector3Int cell) const {

@@ -7,6 +7,8 @@
 // its first character is cell `origin`; '.' and ' ' leave a cell empty):
 //   {"origin": [x, y], "legend": {"#": "rock", "/": {"tile": "rock", "rotation": 90}},
 //    "rows": ["#....#", "######"]}
+// A grid with a legend and no rows repaints the cells the earlier grid drew with those
+// characters (how a template's instance swaps its tiles): {"legend": {"#": "sand"}}.
 // or a list of cells: [{"cell": [x, y], "tile": "name",
 //                      "rotation": degrees, "scale": [x, y, z]} or "matrix": [16 numbers]]
 
@@ -39,6 +41,7 @@ struct Vector3Int {
 struct TileCell {
   std::string tile;
   Matrix4x4 transform;  // the tile's own transform inside its cell (rotation, mirroring)
+  char key = 0;         // the legend character a tile grid drew it with; 0 otherwise
 };
 
 // The cells of a tilemap, as a field type so that scene data can paint them.

@@ -55,6 +55,25 @@ TEST_F(Scenes, LoadBuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(placed->FindChild("lid")->GetComponent<Recorder>()->number, 0) << "other instances keep the template's values";
 }
 
+// A variant template keeps its template's ids, so an instance of the variant reaches the same
+// children by the same names, on top of the variant's own overrides.
+TEST_F(Scenes, AVariantTemplateKeepsTheIdsOfTheTemplateItIsAnInstanceOf) {
+  const char* text = R"({"objects": [{"id": "big", "instance": "things/bigCrate", "override": {"lid": {"set": {"Recorder": {"number": 9}}}}},
+      {"name": "watcher", "components": [{"type": "Recorder", "fields": {"other": {"ref": "big/lid"}, "recordFrames": false}}]}]})";
+  eng::SceneLoader::Result result;
+  ASSERT_EQ(eng::SceneLoader::LoadSceneText(engine, text, "variant.json", result), "");
+  ASSERT_EQ(result.roots.size(), 2u);
+  eng::SceneObject* big = result.roots[0];
+  eng::SceneObject* lid = big->FindChild("lid");
+  ASSERT_NE(lid, nullptr);
+  EXPECT_EQ(big->GetName(), "bigCrate");
+  EXPECT_EQ(lid->GetTransform().LocalPosition(), eng::Vector3(0, 3, 0)) << "the variant's override";
+  EXPECT_EQ(lid->GetComponent<Recorder>()->number, 9) << "the instance's override";
+  EXPECT_EQ(big->GetComponent<Recorder>()->other.Get(), lid);
+  EXPECT_EQ(result.roots[1]->GetComponent<Recorder>()->other.Get(), lid);
+  EXPECT_EQ(engine.LoadTemplate("things/crate")->FindChild("lid")->GetTransform().LocalPosition(), eng::Vector3(0, 1, 0));
+}
+
 TEST_F(Scenes, TemplateCopiesRemapInternalReferencesAndKeepOuterOnes) {
   eng::SceneObject* outside = engine.CreateObject("outside");
   eng::SceneObject* crate = engine.LoadTemplate("things/crate");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
@@ -136,6 +139,38 @@ TEST_F(TilemapTest, ATileGridPaintsRowsFromTheTopWithItsLegend) {
     const std::string error = eng::SceneLoader::LoadSceneText(engine, text, "broken.json", r);
     EXPECT_NE(error.find(b.message), std::string::npos) << error;
   }
+}
+
+// A template's instance repaints the grid's cells by their legend character, keeping the rows;
+// a character the grid never drew is an error rather than a silent no-op.
+TEST(TileGridRepaint, AnInstanceSwapsTheTilesOfALegendCharacter) {
+  eng::RegisterRenderComponents();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fk_tile_repaint";
+  std::filesystem::create_directories(dir / "resources");
+  std::ofstream(dir / "resources" / "room.json") << R"({"root": {"name": "room", "children": [{"id": "walls", "name": "walls",
+      "components": [{"type": "Tilemap", "fields": {"tiles": {"origin": [0, 1],
+      "legend": {"#": "rock", "/": {"tile": "slope", "rotation": 90}}, "rows": ["#/", "##"]}}}]}]}})";
+  eng::Engine engine(eng::EngineConfig{dir.string()});
+  const char* scene = R"({"objects": [{"name": "sand", "instance": "room", "override": {"walls": {"set": {"Tilemap":
+      {"tiles": {"legend": {"#": "sand"}}}}}}}]})";
+  eng::SceneLoader::Result result;
+  ASSERT_EQ(eng::SceneLoader::LoadSceneText(engine, scene, "sand.json", result), "");
+  auto* map = engine.Instantiate(result.roots.at(0))->FindChild("walls")->GetComponent<eng::Tilemap>();
+  EXPECT_EQ(map->TileCount(), 4);
+  for (eng::Vector3Int c : {eng::Vector3Int{0, 1}, {0, 0}, {1, 0}}) EXPECT_EQ(map->GetTileName(c), "sand");
+  EXPECT_EQ(map->GetTileName({1, 1}), "slope") << "another character keeps its tile";
+  EXPECT_NEAR(map->GetTransformMatrix({1, 1}).MultiplyPoint({1, 0, 0}).y, 1, 1e-5);
+  EXPECT_EQ(engine.LoadTemplate("room")->FindChild("walls")->GetComponent<eng::Tilemap>()->GetTileName({0, 0}), "rock")
+      << "the template itself is untouched";
+
+  for (const char* bad : {R"({"legend": {"x": "sand"}})", R"({"origin": [0, 0], "legend": {"#": "sand"}})"}) {
+    const std::string text = std::string(R"({"objects": [{"name": "b", "instance": "room", "override": {"walls": {"set": {"Tilemap": {"tiles": )") +
+                             bad + "}}}}}]}";
+    eng::SceneLoader::Result r;
+    const std::string error = eng::SceneLoader::LoadSceneText(engine, text, "bad.json", r);
+    EXPECT_TRUE(error.find("repaints no cell") != std::string::npos || error.find("needs \"rows\"") != std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
