@@ -119,7 +119,14 @@ void Game::Script(const std::string& lines) {
 
 eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); }
 
-eng::MovementMode Game::Mode() const { return player->GetComponent<eng::CharacterCore>()->movementMode; }
+eng::MovementMode Game::Mode() const {
+  const auto* core = player->GetComponent<eng::CharacterCore>();
+  if (core == nullptr) {
+    ADD_FAILURE() << "the player has no CharacterCore";
+    return eng::MovementMode::None;
+  }
+  return core->movementMode;
+}
 
 uint64_t Game::StateHash() {
   Hasher hasher;
