@@ -58,7 +58,10 @@ def walk(obj, scale, found, where):
         elif kind == "HudSprite" and fields.get("spriteName"):
             note(found, fields["spriteName"], "hud", None, where)
         elif kind == "Tilemap":
-            for cell in fields.get("tiles", []):
+            tiles = fields.get("tiles", [])
+            if isinstance(tiles, dict):  # a grid: {"origin", "legend", "rows"}
+                tiles = [{"tile": t} for t in tiles.get("legend", {}).values()]
+            for cell in tiles:
                 if cell.get("tile"):
                     note(found, cell["tile"], "tile", (1, 1), where)
     for child in obj.get("children", []):

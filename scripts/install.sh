@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game needs to build, test and play.
+# Installs every Debian package the game needs to build, test and play, and any further
+# packages named on the command line (scripts/install_peer.sh names the peer engine).
 # Idempotent: says nothing and does nothing when everything is already there.
 set -euo pipefail
 
@@ -10,7 +11,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsodium-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   fonts-dejavu-core xvfb xauth python3
-  vorbis-tools fonts-comfortaa
+  vorbis-tools espeak-ng fonts-comfortaa
+  "$@"
 )
 
 missing=()

@@ -71,7 +71,7 @@ FUZZ_BODY = ("#ffb44a", "#f27412", "#c4500a")  # light, body, shade
 
 
 def fuzzlet_svg(sx=1.0, sy=1.0, eyes="open", look=(0, 0), feet=((0, 0), (0, 0)), lift=0.0, mouth="smile",
-                body=FUZZ_BODY, tilt=0.0, arms=None):
+                body=FUZZ_BODY, tilt=0.0, arms=None, extra=""):
     """A pose in a 100x100 box whose bottom middle is the feet's ground point."""
     light, main, shade = body
     r = 33
@@ -114,6 +114,17 @@ def fuzzlet_svg(sx=1.0, sy=1.0, eyes="open", look=(0, 0), feet=((0, 0), (0, 0)),
         elif eyes == "happy":
             g.append(f'<path d="M{x - 9:.1f},{ey + 3:.1f} Q{x:.1f},{ey - 7:.1f} {x + 9:.1f},{ey + 3:.1f}" fill="none" '
                      f'stroke="{OUTLINE}" stroke-width="3.5" stroke-linecap="round"/>')
+        elif eyes == "squeeze":  # > < screwed shut
+            d = side * -1
+            g.append(f'<path d="M{x - 7 * d:.1f},{ey - 6:.1f} L{x + 5 * d:.1f},{ey:.1f} L{x - 7 * d:.1f},{ey + 6:.1f}" '
+                     f'fill="none" stroke="{OUTLINE}" stroke-width="3.5" stroke-linecap="round" '
+                     f'stroke-linejoin="round"/>')
+        elif eyes == "fierce":  # open, under a frowning brow
+            g.append(f'<ellipse cx="{x:.1f}" cy="{ey + 1:.1f}" rx="{10 * min(sx, 1.1):.1f}" ry="{9 * sy:.1f}" '
+                     f'fill="#ffffff" stroke="{OUTLINE}" stroke-width="3"/>')
+            g.append(f'<circle cx="{x + look[0]:.1f}" cy="{ey + 2 + look[1]:.1f}" r="5" fill="#1a0f0a"/>')
+            g.append(f'<path d="M{x - 11 * side:.1f},{ey - 12:.1f} L{x + 9 * side:.1f},{ey - 6:.1f}" '
+                     f'stroke="{OUTLINE}" stroke-width="4" stroke-linecap="round"/>')
         elif eyes == "x":
             g.append(f'<path d="M{x - 6:.1f},{ey - 6:.1f} L{x + 6:.1f},{ey + 6:.1f} M{x + 6:.1f},{ey - 6:.1f} '
                      f'L{x - 6:.1f},{ey + 6:.1f}" stroke="{OUTLINE}" stroke-width="3.5" stroke-linecap="round"/>')
@@ -124,6 +135,13 @@ def fuzzlet_svg(sx=1.0, sy=1.0, eyes="open", look=(0, 0), feet=((0, 0), (0, 0)),
     elif mouth == "open":
         g.append(f'<ellipse cx="{cx:.1f}" cy="{my + 1:.1f}" rx="5" ry="6" fill="#6a1a10" stroke="{OUTLINE}" '
                  f'stroke-width="2.5"/>')
+    elif mouth == "shout":
+        g.append(f'<ellipse cx="{cx + 2:.1f}" cy="{my + 2:.1f}" rx="8" ry="8" fill="#6a1a10" stroke="{OUTLINE}" '
+                 f'stroke-width="2.5"/><ellipse cx="{cx + 2:.1f}" cy="{my + 6:.1f}" rx="4" ry="2.5" fill="#e0604a"/>')
+    elif mouth == "ouch":
+        g.append(f'<path d="M{cx - 8:.1f},{my + 3:.1f} L{cx - 4:.1f},{my - 1:.1f} L{cx:.1f},{my + 3:.1f} '
+                 f'L{cx + 4:.1f},{my - 1:.1f} L{cx + 8:.1f},{my + 3:.1f}" fill="none" stroke="{OUTLINE}" '
+                 f'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
     elif mouth == "flat":
         g.append(f'<path d="M{cx - 6:.1f},{my + 1:.1f} L{cx + 6:.1f},{my + 1:.1f}" stroke="{OUTLINE}" '
                  f'stroke-width="3" stroke-linecap="round"/>')
@@ -131,7 +149,18 @@ def fuzzlet_svg(sx=1.0, sy=1.0, eyes="open", look=(0, 0), feet=((0, 0), (0, 0)),
     if tilt:
         body_group = f'<g transform="rotate({tilt:.1f} {cx} {cy:.1f})">{body_group}</g>'
     defs = rad("fur", [(0, light), (0.55, main), (1, shade)], cx=0.38, cy=0.32, r=0.75)
-    return "".join(parts) + body_group, defs
+    return "".join(parts) + body_group + extra, defs
+
+
+def stars_burst(cx, cy, n, colour, turn=0):
+    """Little stars spinning round a hit head."""
+    out = []
+    for i in range(n):
+        a = math.radians(turn + 360 * i / n)
+        x, y = cx + math.cos(a) * 30, cy + math.sin(a) * 9
+        out.append(f'<polygon points="{pts([(x + math.cos(math.radians(k * 72 - 90)) * (5 if k % 1 == 0 else 2), y + math.sin(math.radians(k * 72 - 90)) * 5) for k in range(5)])}" '
+                   f'fill="{colour}" stroke="{OUTLINE}" stroke-width="1.5"/>')
+    return "".join(out)
 
 
 def fuzzlet_pose(name, **kw):
@@ -168,6 +197,33 @@ def draw_fuzzlet():
     fuzzlet_pose("fuzzlet_purr0", eyes="happy", mouth="smile", sx=1.02, sy=0.98)
     fuzzlet_pose("fuzzlet_purr1", eyes="happy", mouth="smile", sx=0.98, sy=1.02, tilt=3)
     fuzzlet_pose("fuzzlet_lean", look=(4, 0), tilt=10)
+    # The short poses of the pose layer, drawn over whatever the movement shows.
+    hurt_tint = ("#ffd0b0", "#f05a30", "#b0300c")  # the hit flushes the fur red-hot
+    fuzzlet_pose("fuzzlet_hurt0", sx=1.12, sy=0.9, eyes="squeeze", mouth="ouch", tilt=-10, body=hurt_tint,
+                 feet=((-6, 3), (6, 0)), arms=((-36, -14), (36, -18)),
+                 extra=stars_burst(50, 22, 5, "#fff27a"))
+    fuzzlet_pose("fuzzlet_hurt1", sx=1.05, sy=0.96, eyes="squeeze", mouth="ouch", tilt=-5,
+                 feet=((-3, 1), (3, 0)), extra=stars_burst(50, 18, 4, "#fff27a", turn=20))
+    fuzzlet_pose("fuzzlet_death0", sx=0.9, sy=1.1, eyes="wide", look=(0, -3), mouth="open", lift=4,
+                 arms=((-38, -20), (38, -20)))
+    fuzzlet_pose("fuzzlet_death1", sx=1.0, sy=1.0, eyes="x", mouth="open", lift=6, tilt=20,
+                 arms=((-36, -26), (36, -22)), feet=((-4, 6), (4, 9)))
+    fuzzlet_pose("fuzzlet_death2", sx=1.04, sy=0.96, eyes="x", mouth="flat", lift=6, tilt=35,
+                 arms=((-34, -28), (36, -26)), feet=((-4, 9), (4, 12)))
+    fuzzlet_pose("fuzzlet_shield0", sx=1.08, sy=0.94, eyes="closed", mouth="flat", arms=((-30, -36), (30, -36)),
+                 feet=((-5, 0), (5, 0)))
+    fuzzlet_pose("fuzzlet_shield1", sx=0.98, sy=1.04, eyes="fierce", mouth="smile", arms=((-32, -40), (32, -40)),
+                 extra='<circle cx="50" cy="56" r="44" fill="none" stroke="#bff6ff" stroke-width="3" '
+                       'stroke-opacity="0.8"/>')
+    fuzzlet_pose("fuzzlet_squish0", sx=1.25, sy=0.74, eyes="closed", mouth="flat", feet=((-8, 0), (8, 0)))
+    fuzzlet_pose("fuzzlet_squish1", sx=0.92, sy=1.1, eyes="happy", mouth="open", lift=5, feet=((3, 6), (-3, 6)))
+    rings = "".join(f'<path d="M{78 + 6 * i},{54 - 8 - 5 * i} Q{86 + 6 * i},{54} {78 + 6 * i},{54 + 8 + 5 * i}" '
+                    f'fill="none" stroke="#bff6ff" stroke-width="{4 - i}" stroke-linecap="round" '
+                    f'stroke-opacity="{0.95 - 0.2 * i:.2f}"/>' for i in range(3))
+    fuzzlet_pose("fuzzlet_sonic0", sx=0.94, sy=1.06, eyes="closed", mouth="shout", look=(3, 0), tilt=6,
+                 arms=((-34, 4), (34, 2)), extra=rings)
+    fuzzlet_pose("fuzzlet_sonic1", sx=1.06, sy=0.96, eyes="fierce", mouth="shout", look=(4, 0), tilt=4,
+                 arms=((-34, 6), (36, 0)), extra=rings.replace("M78", "M76"))
     entry("fuzzlet", size=[5.4, 5.4], pivot=[0.5, 0.0],
           states={"idle": ["fuzzlet_idle0", "fuzzlet_idle1", "fuzzlet_idle1", "fuzzlet_idle0", "fuzzlet_idle0",
                            "fuzzlet_blink"],
@@ -178,7 +234,12 @@ def draw_fuzzlet():
                   "jumpLanding": ["fuzzlet_land", "fuzzlet_idle1", "fuzzlet_idle0"],
                   "catchWall": ["fuzzlet_cling0", "fuzzlet_cling1"],
                   "hitWall": ["fuzzlet_hitwall"],
-                  "purr": ["fuzzlet_purr0", "fuzzlet_purr1", "fuzzlet_purr0", "fuzzlet_purr1"]})
+                  "purr": ["fuzzlet_purr0", "fuzzlet_purr1", "fuzzlet_purr0", "fuzzlet_purr1"],
+                  "hurt": ["fuzzlet_hurt0", "fuzzlet_hurt1", "fuzzlet_hurt0", "fuzzlet_hurt1"],
+                  "death": ["fuzzlet_death0", "fuzzlet_death1", "fuzzlet_death2"],
+                  "shield": ["fuzzlet_shield0", "fuzzlet_shield1"],
+                  "squish": ["fuzzlet_squish0", "fuzzlet_squish1"],
+                  "sonicAttack": ["fuzzlet_sonic0", "fuzzlet_sonic1", "fuzzlet_sonic1"]})
     # The same creature in menus, the map and the story scenes.
     for n, kw in {"fuzzletPreview": {}, "fuzzletFigure": {"look": (3, 0)}, "fuzzletMap": {},
                   "fuzzletFloating": {"eyes": "happy", "arms": ((-36, -10), (36, -10)), "lift": 4}}.items():
@@ -197,66 +258,134 @@ def draw_fuzzlet():
 
 # ---- outfits -------------------------------------------------------------------------------
 
-HATS = {  # worn on the Fuzzlet's head, drawn white-ish so the catalogue colour tints them
-    "wizardHatColor": '<polygon points="20,80 50,5 80,80" fill="#f4f4f4" stroke="{o}" stroke-width="4" '
-                      'stroke-linejoin="round"/><ellipse cx="50" cy="80" rx="42" ry="9" fill="#e8e8e8" '
-                      'stroke="{o}" stroke-width="4"/><circle cx="46" cy="44" r="5" fill="#ffffff"/>',
-    "cowboyHatColor": '<ellipse cx="50" cy="72" rx="46" ry="11" fill="#ececec" stroke="{o}" stroke-width="4"/>'
-                      '<path d="M28,72 L32,36 Q50,28 68,36 L72,72 Z" fill="#f6f6f6" stroke="{o}" stroke-width="4" '
-                      'stroke-linejoin="round"/><rect x="30" y="60" width="40" height="7" fill="#cfcfcf"/>',
-    "baseballCapColor": '<path d="M22,70 Q24,34 52,32 Q78,34 78,70 Z" fill="#f4f4f4" stroke="{o}" stroke-width="4"/>'
-                        '<path d="M70,66 L98,72 L72,76 Z" fill="#e2e2e2" stroke="{o}" stroke-width="4" '
-                        'stroke-linejoin="round"/>',
-    "tennisHeadbandColor": '<rect x="12" y="48" width="76" height="16" rx="6" fill="#f8f8f8" stroke="{o}" '
-                           'stroke-width="4"/><path d="M84,56 L98,46 M84,58 L98,66" stroke="{o}" stroke-width="4"/>',
-    "hairBowColor": '<polygon points="50,50 16,30 16,72" fill="#f6f6f6" stroke="{o}" stroke-width="4" '
-                    'stroke-linejoin="round"/><polygon points="50,50 84,30 84,72" fill="#f6f6f6" stroke="{o}" '
-                    'stroke-width="4" stroke-linejoin="round"/><circle cx="50" cy="50" r="9" fill="#e0e0e0" '
-                    'stroke="{o}" stroke-width="4"/>',
-    "punkHairColor": '<polygon points="26,80 32,30 42,70 50,10 58,70 68,30 74,80" fill="#f2f2f2" stroke="{o}" '
-                     'stroke-width="4" stroke-linejoin="round"/>',
-}
-
-
 def draw_outfits():
-    for name, body in HATS.items():
-        svg(name, 100, 100, body.format(o=OUTLINE))
-        # On the creature's head: a third of the body wide, above the ears.
-        entry(name, size=[2.4, 2.4], pivot=[0.5, -1.05])
-    palette = ["#e83a3a", "#3a7ae8", "#3ac060", "#e8c03a", "#b04ae8", "#e87a3a", "#3ad0d0", "#f0f0f0",
-               "#303030", "#e85a9a"]
-    shapes = list(HATS.values())
-    for i in range(20):
-        c = palette[i % len(palette)]
-        body = shapes[i % len(shapes)].format(o=OUTLINE).replace("#f4f4f4", c).replace("#f6f6f6", c) \
-            .replace("#f2f2f2", c).replace("#ececec", c).replace("#f8f8f8", c)
-        svg(f"outfit_top{i:02d}", 100, 100, '<rect x="2" y="2" width="96" height="96" rx="14" fill="#2a2540" '
-            'stroke="#6a60a0" stroke-width="3"/>' + f'<g transform="translate(10 8) scale(0.8)">{body}</g>')
-    for i in range(8):
-        c = palette[(i * 3) % len(palette)]
-        kind = i % 4
-        if kind == 0:  # glasses
-            art = (f'<circle cx="34" cy="50" r="14" fill="#bfe8ff" stroke="{c}" stroke-width="6"/>'
-                   f'<circle cx="66" cy="50" r="14" fill="#bfe8ff" stroke="{c}" stroke-width="6"/>'
-                   f'<path d="M48,50 L52,50" stroke="{c}" stroke-width="6"/>')
-        elif kind == 1:  # scarf
-            art = (f'<rect x="14" y="40" width="72" height="18" rx="8" fill="{c}" stroke="{OUTLINE}" stroke-width="4"/>'
-                   f'<rect x="60" y="50" width="14" height="34" rx="5" fill="{c}" stroke="{OUTLINE}" stroke-width="4"/>')
-        elif kind == 2:  # bow tie
-            art = (f'<polygon points="50,50 20,34 20,66" fill="{c}" stroke="{OUTLINE}" stroke-width="4"/>'
-                   f'<polygon points="50,50 80,34 80,66" fill="{c}" stroke="{OUTLINE}" stroke-width="4"/>')
-        else:  # moustache
-            art = (f'<path d="M50,50 Q36,36 18,52 Q36,58 50,52 Q64,58 82,52 Q64,36 50,50 Z" fill="{c}" '
-                   f'stroke="{OUTLINE}" stroke-width="4"/>')
-        svg(f"outfit_mid{i:02d}", 100, 100, '<rect x="2" y="2" width="96" height="96" rx="14" fill="#2a2540" '
-            'stroke="#6a60a0" stroke-width="3"/>' + art)
-    for i in range(6):
-        c = palette[(i * 7 + 1) % len(palette)]
-        art = "".join(f'<path d="M{x},62 Q{x},44 {x + 16},44 Q{x + 30},44 {x + 30},62 Z" fill="{c}" '
-                      f'stroke="{OUTLINE}" stroke-width="4"/><rect x="{x - 2}" y="60" width="34" height="8" rx="3" '
-                      f'fill="#f0f0f0" stroke="{OUTLINE}" stroke-width="3"/>' for x in (14, 54))
-        svg(f"outfit_bottom{i:02d}", 100, 100, '<rect x="2" y="2" width="96" height="96" rx="14" fill="#2a2540" '
-            'stroke="#6a60a0" stroke-width="3"/>' + art)
+    # The catalogue's pieces as worn: drawn on the Fuzzlet's own 100x100 canvas (head centre about
+    # (50, 59), head top 26, eyes at y 54, mouth 69, feet 95), so a piece laid over the creature at
+    # the creature's size sits in place, in play and on the outfit screens alike. The colourable
+    # pieces (catalogue colour keys) are drawn white and grey so that the stored colour tints them.
+    o = OUTLINE
+    w = f'stroke="{o}" stroke-width="3.5" stroke-linejoin="round"'
+    tops = [
+        # 0 baseball cap (colourable)
+        f'<path d="M27,36 Q30,12 52,11 Q74,12 75,36 Z" fill="#f4f4f4" {w}/>'
+        f'<path d="M68,33 L96,38 Q90,44 70,41 Z" fill="#dcdcdc" {w}/><circle cx="52" cy="11" r="3" fill="#dcdcdc" {w}/>',
+        # 1 hair bow (colourable)
+        f'<polygon points="50,18 26,6 24,32" fill="#f6f6f6" {w}/><polygon points="50,18 74,6 76,32" fill="#f6f6f6" {w}/>'
+        f'<circle cx="50" cy="18" r="7" fill="#dedede" {w}/>',
+        # 2 centurion helmet with a red crest
+        f'<path d="M24,34 Q26,8 50,7 Q74,8 76,34 L68,36 Q50,30 32,36 Z" fill="#e3b341" {w}/>'
+        f'<path d="M28,6 Q50,-6 72,6 L66,14 Q50,6 34,14 Z" fill="#d03a2a" {w}/>'
+        f'<rect x="30" y="28" width="40" height="5" fill="#b8862a"/>',
+        # 3 general's peaked cap
+        f'<path d="M24,30 Q22,10 50,8 Q78,10 76,30 Z" fill="#4a6a3a" {w}/>'
+        f'<path d="M26,30 L74,30 L80,37 L20,37 Z" fill="#2a2a22" {w}/><circle cx="50" cy="20" r="5" fill="#f2c640" {w}/>',
+        # 4 cat ears
+        f'<polygon points="22,34 28,4 46,26" fill="#8a8a9a" {w}/><polygon points="78,34 72,4 54,26" fill="#8a8a9a" {w}/>'
+        f'<polygon points="28,28 30,12 40,25" fill="#f4a0b8"/><polygon points="72,28 70,12 60,25" fill="#f4a0b8"/>',
+        # 5 antlers
+        f'<path d="M36,26 L30,10 L22,6 M30,10 L34,2 M30,14 L18,14" fill="none" stroke="#7a4a22" stroke-width="6" '
+        f'stroke-linecap="round"/><path d="M64,26 L70,10 L78,6 M70,10 L66,2 M70,14 L82,14" fill="none" '
+        f'stroke="#7a4a22" stroke-width="6" stroke-linecap="round"/>',
+        # 6 santa hat
+        f'<path d="M26,30 Q34,6 56,4 Q76,4 88,22 L80,26 Q70,16 62,18 Q72,26 74,30 Z" fill="#d8282a" {w}/>'
+        f'<rect x="22" y="26" width="56" height="10" rx="5" fill="#f8f8f8" {w}/><circle cx="86" cy="26" r="6" fill="#f8f8f8" {w}/>',
+        # 7 panda ears
+        f'<circle cx="26" cy="24" r="11" fill="#202020" {w}/><circle cx="74" cy="24" r="11" fill="#202020" {w}/>',
+        # 8 punk hair (colourable)
+        f'<polygon points="30,34 34,8 42,26 50,0 58,26 66,8 70,34" fill="#f2f2f2" {w}/>',
+        # 9 pig ears
+        f'<path d="M24,32 Q16,8 36,14 Q40,24 34,32 Z" fill="#f4a0b0" {w}/><path d="M76,32 Q84,8 64,14 Q60,24 66,32 Z" '
+        f'fill="#f4a0b0" {w}/>',
+        # 10 cowboy hat (colourable)
+        f'<ellipse cx="50" cy="30" rx="44" ry="8" fill="#ececec" {w}/>'
+        f'<path d="M30,30 L34,6 Q50,0 66,6 L70,30 Z" fill="#f6f6f6" {w}/><rect x="32" y="22" width="36" height="6" fill="#cfcfcf"/>',
+        # 11 tennis headband (colourable)
+        f'<rect x="18" y="30" width="64" height="12" rx="5" fill="#f8f8f8" {w}/>'
+        f'<path d="M80,34 L94,26 M80,38 L94,44" stroke="{o}" stroke-width="4" stroke-linecap="round"/>',
+        # 12 dog ears, floppy
+        f'<path d="M28,24 Q10,26 12,54 Q20,60 28,48 Q30,36 34,28 Z" fill="#8a5a30" {w}/>'
+        f'<path d="M72,24 Q90,26 88,54 Q80,60 72,48 Q70,36 66,28 Z" fill="#8a5a30" {w}/>',
+        # 13 wizard hat, its tip flopped over (colourable)
+        f'<path d="M24,32 L44,6 Q58,-4 76,6 L66,12 L76,32 Z" fill="#f4f4f4" {w}/>'
+        f'<ellipse cx="50" cy="32" rx="36" ry="6" fill="#e8e8e8" {w}/><circle cx="76" cy="8" r="4" fill="#ffffff" {w}/>',
+        # 14 queen's crown
+        f'<polygon points="30,30 28,8 39,20 50,4 61,20 72,8 70,30" fill="#f2c640" {w}/>'
+        f'<circle cx="50" cy="22" r="4" fill="#d02a4a"/><circle cx="38" cy="25" r="3" fill="#2a6ad0"/>'
+        f'<circle cx="62" cy="25" r="3" fill="#2a6ad0"/>',
+        # 15 viking helmet
+        f'<path d="M26,34 Q26,8 50,8 Q74,8 74,34 Z" fill="#9aa4b0" {w}/>'
+        f'<path d="M28,24 Q12,20 10,4 Q22,12 30,16 Z" fill="#f0e6c8" {w}/><path d="M72,24 Q88,20 90,4 Q78,12 70,16 Z" '
+        f'fill="#f0e6c8" {w}/><rect x="46" y="8" width="8" height="26" fill="#7a848e"/>',
+        # 16 pirate hat with a skull
+        f'<path d="M16,32 Q20,8 50,8 Q80,8 84,32 Q50,20 16,32 Z" fill="#1e1e24" {w}/>'
+        f'<circle cx="50" cy="20" r="5" fill="#f4f4f4"/><path d="M44,26 L56,30 M56,26 L44,30" stroke="#f4f4f4" stroke-width="2"/>',
+        # 17 scientist: wild white hair and goggles
+        f'<path d="M20,36 Q12,18 28,16 Q30,4 44,10 Q52,0 60,10 Q74,4 74,16 Q90,18 80,36 Z" fill="#f0f0f0" {w}/>'
+        f'<rect x="30" y="28" width="40" height="8" rx="3" fill="#5a4a3a"/><circle cx="40" cy="32" r="6" fill="#9ad8f0" {w}/>'
+        f'<circle cx="60" cy="32" r="6" fill="#9ad8f0" {w}/>',
+        # 18 clown wig
+        "".join(f'<circle cx="{x}" cy="{y}" r="10" fill="{c}" {w}/>' for x, y, c in
+                ((22, 36, "#e83a3a"), (30, 20, "#3a7ae8"), (50, 14, "#3ac060"), (70, 20, "#e8c03a"), (78, 36, "#b04ae8"))),
+        # 19 explorer's pith helmet
+        f'<ellipse cx="50" cy="32" rx="38" ry="7" fill="#c8b078" {w}/>'
+        f'<path d="M28,32 Q28,6 50,6 Q72,6 72,32 Z" fill="#dcc48a" {w}/><rect x="28" y="24" width="44" height="5" fill="#8a6a3a"/>',
+    ]
+    middles = [
+        # 0 cat: pink nose and whiskers
+        f'<path d="M46,62 L54,62 L50,66 Z" fill="#f4a0b8" {w}/>'
+        f'<path d="M40,66 L20,62 M40,69 L20,71 M60,66 L80,62 M60,69 L80,71" stroke="{o}" stroke-width="2.5" '
+        f'stroke-linecap="round"/>',
+        # 1 panda: dark patches round the eyes
+        f'<ellipse cx="37" cy="55" rx="16" ry="18" fill="none" stroke="#202020" stroke-width="4" opacity="0.9"/>'
+        f'<ellipse cx="63" cy="55" rx="16" ry="18" fill="none" stroke="#202020" stroke-width="4" opacity="0.9"/>',
+        # 2 punk: a ring through the lip
+        f'<circle cx="56" cy="74" r="4" fill="none" stroke="#d8dce4" stroke-width="2.5"/>'
+        f'<circle cx="44" cy="48" r="2" fill="#d8dce4"/>',
+        # 3 pig snout
+        f'<ellipse cx="50" cy="66" rx="11" ry="8" fill="#f4a0b0" {w}/>'
+        f'<ellipse cx="46" cy="66" rx="2.5" ry="3.5" fill="#8a3a4a"/><ellipse cx="54" cy="66" rx="2.5" ry="3.5" fill="#8a3a4a"/>',
+        # 4 dog: black nose and a tongue
+        f'<ellipse cx="50" cy="63" rx="7" ry="5" fill="#1e1e1e" {w}/>'
+        f'<path d="M46,72 Q46,84 52,84 Q57,84 56,72 Z" fill="#f07080" {w}/>',
+        # 5 queen: rosy cheeks and a beauty spot
+        f'<ellipse cx="30" cy="66" rx="6" ry="4" fill="#f07090" opacity="0.7"/>'
+        f'<ellipse cx="70" cy="66" rx="6" ry="4" fill="#f07090" opacity="0.7"/><circle cx="62" cy="72" r="1.8" fill="{o}"/>',
+        # 6 pirate eye patch
+        f'<path d="M22,40 L78,46" stroke="#1e1e1e" stroke-width="3"/>'
+        f'<ellipse cx="63" cy="54" rx="12" ry="13" fill="#1e1e1e" {w}/>',
+        # 7 clown: red nose and blush
+        f'<circle cx="50" cy="64" r="7" fill="#e82a2a" {w}/><circle cx="48" cy="62" r="2" fill="#ffb0a0"/>'
+        f'<circle cx="28" cy="68" r="5" fill="#f07090" opacity="0.7"/><circle cx="72" cy="68" r="5" fill="#f07090" opacity="0.7"/>',
+    ]
+    bottoms = [
+        # 0 general: medals on the chest
+        "".join(f'<path d="M{x - 3},76 L{x},84 L{x + 3},76" fill="{c}" {w}/><circle cx="{x}" cy="86" r="4" '
+                f'fill="#f2c640" {w}/>' for x, c in ((40, "#d03a2a"), (50, "#2a6ad0"), (60, "#3ac060"))),
+        # 1 tennis: a racket in hand
+        f'<ellipse cx="88" cy="56" rx="9" ry="12" fill="#f0f0e0" fill-opacity="0.35" stroke="#e84a2a" stroke-width="4"/>'
+        f'<path d="M84,67 L78,82" stroke="#7a4a22" stroke-width="5" stroke-linecap="round"/>'
+        f'<path d="M82,50 L94,50 M81,56 L95,56 M82,62 L94,62" stroke="#c0c0b0" stroke-width="1.2"/>',
+        # 2 wizard: a wand with a star
+        f'<path d="M82,84 L92,56" stroke="#5a3a1a" stroke-width="4" stroke-linecap="round"/>'
+        f'<polygon points="{pts([(92 + math.cos(math.radians(k * 36 - 90)) * (8 if k % 2 == 0 else 3.5), 52 + math.sin(math.radians(k * 36 - 90)) * (8 if k % 2 == 0 else 3.5)) for k in range(10)])}" '
+        f'fill="#fff27a" {w}/>',
+        # 3 pirate: a sash with a buckle
+        f'<path d="M22,72 Q50,84 78,72 L78,80 Q50,92 22,80 Z" fill="#c02a2a" {w}/>'
+        f'<rect x="44" y="78" width="12" height="9" rx="2" fill="#f2c640" {w}/>',
+        # 4 scientist: a bubbling flask
+        f'<path d="M84,58 L84,66 L76,82 Q76,88 82,88 L94,88 Q100,88 98,82 L90,66 L90,58 Z" fill="#7af07a" '
+        f'fill-opacity="0.85" {w}/><circle cx="86" cy="50" r="3" fill="#bfffbf"/><circle cx="90" cy="42" r="2" fill="#bfffbf"/>',
+        # 5 explorer: binoculars on a strap
+        f'<path d="M32,44 Q50,70 68,44" fill="none" stroke="#5a3a1a" stroke-width="3"/>'
+        f'<rect x="38" y="72" width="10" height="14" rx="3" fill="#3a3a3a" {w}/>'
+        f'<rect x="52" y="72" width="10" height="14" rx="3" fill="#3a3a3a" {w}/><rect x="46" y="76" width="8" height="5" fill="#3a3a3a"/>',
+    ]
+    for i, art in enumerate(tops):
+        svg(f"outfit_top{i:02d}", 100, 100, art)
+    for i, art in enumerate(middles):
+        svg(f"outfit_mid{i:02d}", 100, 100, art)
+    for i, art in enumerate(bottoms):
+        svg(f"outfit_bottom{i:02d}", 100, 100, art)
 
 
 # ---- tiles ---------------------------------------------------------------------------------
@@ -383,6 +512,66 @@ def draw_tiles():
             svg(f"{name}_inner_{corner}", 100, 100, inner_corner_svg(name, corner))
         svg(name, 100, 100, tile_svg(name, 0))
         entry(name, autotile=True, ownColour=True)
+
+
+# The level editor's palettes: each entry of a world's platform palette is one neighbour case of
+# that world's ground (mask "urdl" of the filled neighbours, and the inner corners whose diagonal
+# is empty), as the editor's auto-tiling tables choose them; entries 9 to 12 are the diagonal
+# corners, 18 the breakable marker. Entries the tables never choose show the full block.
+EDITOR_PIECES = {
+    0: ("0110", ()), 1: ("0111", ()), 2: ("0011", ()), 3: ("1110", ()), 4: ("1111", ()), 5: ("1011", ()),
+    6: ("1100", ()), 7: ("1101", ()), 8: ("1001", ()),
+    13: ("1111", ("dr",)), 14: ("1111", ("dl",)), 15: ("1111", ("ur",)), 16: ("1111", ("ul",)),
+    17: ("1111", ("ul", "ur", "dl", "dr")),
+    19: ("0100", ()), 20: ("0101", ()), 21: ("1010", ()), 22: ("0001", ()), 23: ("0010", ()), 24: ("1000", ()),
+    25: ("0110", ("dr",)), 26: ("0011", ("dl",)), 27: ("1100", ("ur",)), 28: ("1001", ("ul",)),
+    29: ("0111", ("dl", "dr")), 30: ("1101", ("ul", "ur")), 31: ("1011", ("ul", "dl")), 32: ("1110", ("ur", "dr")),
+    33: ("1111", ("ul", "ur", "dl")), 34: ("1111", ("ul", "ur", "dr")), 35: ("1111", ("ul", "dl", "dr")),
+    36: ("1111", ("ur", "dl", "dr")), 37: ("1111", ("ul", "dr")), 38: ("1111", ("ur", "dl")),
+    42: ("1111", ("ul", "ur")), 43: ("1111", ("dl", "dr")), 44: ("1111", ("ur", "dr")), 45: ("1111", ("ul", "dl")),
+    46: ("1110", ("ur",)), 47: ("1011", ("ul",)), 48: ("1110", ("dr",)), 49: ("1011", ("dl",)),
+    50: ("1101", ("ur",)), 51: ("1101", ("ul",)), 52: ("0111", ("dr",)), 53: ("0111", ("dl",)),
+    54: ("0000", ()), 55: ("1111", ()),
+}
+# Diagonal corners: the solid half of the cell, and its lit slope.
+EDITOR_DIAGONALS = {9: ("0,100 100,0 100,100", "0,100 100,0"), 10: ("0,0 100,100 0,100", "0,0 100,100"),
+                    11: ("0,0 100,0 100,100", "0,0 100,100"), 12: ("0,0 100,0 0,100", "0,100 100,0")}
+EDITOR_WORLDS = {"underground": ("rockUnderground", 25), "canyon": ("rockCanyon", 56), "jungle": ("mossJungle", 56),
+                 "spaceship": ("hullSpaceship", 56)}
+
+
+def draw_editor_palettes():
+    for world, (ground, count) in EDITOR_WORLDS.items():
+        top, light = WORLDS[ground][0], WORLDS[ground][1]
+        for i in range(count):
+            name = f"{world}Tile{i:02d}"
+            if i == 18:
+                art = body_of("breakableBlock")
+            elif i in EDITOR_DIAGONALS:
+                half, slope = EDITOR_DIAGONALS[i]
+                # (no clip paths: SDL_image's SVG reader ignores them)
+                body, dark = WORLDS[ground][2], WORLDS[ground][3]
+                art = (f'<polygon points="{half}" fill="{body}"/>'
+                       f'<polygon points="{half}" fill="none" stroke="{dark}" stroke-width="6" opacity="0.6"/>'
+                       f'<polyline points="{slope}" fill="none" stroke="{top}" stroke-width="12"/>'
+                       f'<polyline points="{slope}" fill="none" stroke="{light}" stroke-width="4"/>')
+            else:
+                mask, inners = EDITOR_PIECES.get(i, ("1111", ()))
+                art = body_of(f"{ground}_{mask}") + "".join(body_of(f"{ground}_inner_{c}") for c in inners)
+            svg(name, 100, 100, art)
+            entry(name, ownColour=True)
+    # Ground lava of the editor (Underground and Canyon): molten cells that read the same at any
+    # rotation the auto-tiling gives them, each entry with its own bubbles.
+    for world in ("underground", "canyon"):
+        for i in range(37):
+            rnd = random.Random(f"{world}Lava{i}")
+            bubbles = "".join(f'<circle cx="{rnd.uniform(15, 85):.0f}" cy="{rnd.uniform(15, 85):.0f}" '
+                              f'r="{rnd.uniform(4, 9):.0f}" fill="#ffd060" opacity="0.8"/>' for _ in range(3))
+            name = f"{world}Lava{i:02d}"
+            svg(name, 100, 100, '<rect width="100" height="100" fill="url(#lv)"/>' + bubbles
+                + '<path d="M0,50 Q25,40 50,50 T100,50" fill="none" stroke="#ffe08a" stroke-width="4" opacity="0.6"/>',
+                rad("lv", [(0, "#ffb030"), (0.6, "#ff6a10"), (1, "#c8300a")]))
+            entry(name, ownColour=True)
 
 
 # ---- lava and hazards ----------------------------------------------------------------------
@@ -786,6 +975,206 @@ def draw_enemies():
     }, spout, ownColour=True)
 
 
+def cross(x, y, r, width):
+    """An X for a knocked-out eye."""
+    return (f'<path d="M{x - r:.1f},{y - r:.1f} l{2 * r:g},{2 * r:g} m0,{-2 * r:g} l{-2 * r:g},{2 * r:g}" '
+            f'stroke="{OUTLINE}" stroke-width="{width}" stroke-linecap="round"/>')
+
+
+APE_DEFS = rad("apefur", [(0, "#a8703e"), (0.6, "#74441f"), (1, "#4a2810")], 0.4, 0.3, 0.8)
+
+
+def ape(crouch=0.0, arms="down", step=0.0, legs="stand", eye="angry", mouth="closed", look=(2, 0), tilt=0.0,
+        lift=0.0, stars=False, sit=False):
+    """The Ape, facing right on an 80x100 canvas: a broad brown body on short legs, long arms, a
+    pale face; `crouch` squats it, `arms` and `legs` pick the limbs' pose, `step` swings them."""
+    o = OUTLINE
+    w = f'stroke="{o}" stroke-width="4" stroke-linejoin="round" stroke-linecap="round"'
+    ground = 98 - lift
+    hip = ground - (12 if not sit else 4) + crouch * 4
+    top = 20 + crouch * 12 + (14 if sit else 0)
+    cx = 38
+    parts = []
+    # legs
+    if legs == "tuck":
+        for dx in (-12, 10):
+            parts.append(f'<ellipse cx="{cx + dx}" cy="{hip - 2:.0f}" rx="10" ry="8" fill="#5a3218" {w}/>')
+    elif sit:
+        parts.append(f'<ellipse cx="{cx + 14}" cy="{ground - 5:.0f}" rx="16" ry="6" fill="#5a3218" {w}/>')
+    else:
+        for i, dx in enumerate((-12, 10)):
+            swing = math.sin(step * 2 * math.pi + i * math.pi) * 7
+            parts.append(f'<path d="M{cx + dx},{hip - 6:.0f} L{cx + dx + swing:.0f},{ground - 3:.0f}" stroke="{o}" '
+                         f'stroke-width="13" stroke-linecap="round"/><path d="M{cx + dx},{hip - 6:.0f} '
+                         f'L{cx + dx + swing:.0f},{ground - 3:.0f}" stroke="#5a3218" stroke-width="6" '
+                         f'stroke-linecap="round"/>')
+            parts.append(f'<ellipse cx="{cx + dx + swing + 3:.0f}" cy="{ground - 3:.0f}" rx="8" ry="4" '
+                         f'fill="#3a2010" {w}/>')
+    # far arm behind the body
+    shoulder = (cx - 14, top + 22)
+    near_shoulder = (cx + 14, top + 22)
+    hands = {"down": ((-22, 44), (26, 44)), "up": ((-20, -26), (22, -28)), "chest": ((4, 26), (10, 24)),
+             "forward": ((18, 14), (34, 10)), "smash": ((8, -30), (30, -24)), "flail": ((-28, -14), (30, -20)),
+             "wide": ((-30, 16), (34, 14))}[arms]
+    swing = math.sin(step * 2 * math.pi) * 6 if arms == "down" else 0
+    for (sx, sy), (hx, hy), shade in ((shoulder, hands[0], "#5a3218"), (near_shoulder, hands[1], None)):
+        if shade is None:
+            continue
+        ex, ey = cx + hx - swing, top + hy + 22
+        parts.append(f'<path d="M{sx},{sy:.0f} L{ex:.0f},{ey:.0f}" stroke="{o}" stroke-width="15" stroke-linecap="round"/>'
+                     f'<path d="M{sx},{sy:.0f} L{ex:.0f},{ey:.0f}" stroke="{shade}" stroke-width="8" stroke-linecap="round"/>'
+                     f'<circle cx="{ex:.0f}" cy="{ey:.0f}" r="7" fill="{shade}" {w}/>')
+    body = []
+    body.append(f'<path d="M{cx - 26},{hip:.0f} Q{cx - 32},{top + 10:.0f} {cx - 8},{top:.0f} Q{cx + 24},{top - 4:.0f} '
+                f'{cx + 28},{top + 22:.0f} Q{cx + 30},{hip:.0f} {cx + 22},{hip:.0f} Z" fill="url(#apefur)" {w}/>')
+    body.append(f'<ellipse cx="{cx + 6}" cy="{(top + hip) / 2 + 8:.0f}" rx="14" ry="{(hip - top) * 0.28:.0f}" '
+                f'fill="#d8b088" opacity="0.9"/>')
+    # head: a pale face with a heavy brow
+    hx, hy = cx + 10, top + 4
+    body.append(f'<circle cx="{hx}" cy="{hy:.0f}" r="17" fill="url(#apefur)" {w}/>')
+    body.append(f'<ellipse cx="{hx + 5}" cy="{hy + 4:.0f}" rx="12" ry="11" fill="#e0c098" {w}/>')
+    ey = hy - 1
+    for x in (hx + 1, hx + 11):
+        if eye == "x":
+            body.append(cross(x, ey, 4, 3))
+        elif eye == "closed":
+            body.append(f'<path d="M{x - 4},{ey:.0f} Q{x},{ey + 3:.0f} {x + 4},{ey:.0f}" stroke="{o}" stroke-width="3" fill="none"/>')
+        else:
+            body.append(f'<circle cx="{x}" cy="{ey:.0f}" r="4.5" fill="#ffffff" stroke="{o}" stroke-width="2"/>'
+                        f'<circle cx="{x + look[0] * 0.8:.1f}" cy="{ey + look[1] * 0.8:.1f}" r="2.2" fill="#120808"/>')
+    if eye == "angry":
+        body.append(f'<path d="M{hx - 5},{ey - 8:.0f} L{hx + 6},{ey - 4:.0f} L{hx + 17},{ey - 8:.0f}" stroke="{o}" '
+                    f'stroke-width="4" fill="none" stroke-linecap="round"/>')
+    my = hy + 10
+    if mouth == "roar":
+        body.append(f'<ellipse cx="{hx + 7}" cy="{my:.0f}" rx="6" ry="5" fill="#5a0a10" stroke="{o}" stroke-width="2"/>'
+                    f'<path d="M{hx + 3},{my - 4:.0f} l2,3 l2,-3 m2,0 l2,3 l2,-3" fill="#ffffff"/>')
+    elif mouth == "grin":
+        body.append(f'<path d="M{hx + 1},{my - 1:.0f} Q{hx + 7},{my + 5:.0f} {hx + 14},{my - 2:.0f}" stroke="{o}" '
+                    f'stroke-width="3" fill="#ffffff"/>')
+    else:
+        body.append(f'<path d="M{hx + 2},{my:.0f} L{hx + 12},{my - 1:.0f}" stroke="{o}" stroke-width="3"/>')
+    # near arm over the body
+    (hx1, hy1) = hands[1]
+    ex, ey2 = cx + hx1 + swing, top + hy1 + 22
+    body.append(f'<path d="M{near_shoulder[0]},{near_shoulder[1]:.0f} L{ex:.0f},{ey2:.0f}" stroke="{o}" '
+                f'stroke-width="16" stroke-linecap="round"/><path d="M{near_shoulder[0]},{near_shoulder[1]:.0f} '
+                f'L{ex:.0f},{ey2:.0f}" stroke="#8a5430" stroke-width="9" stroke-linecap="round"/>'
+                f'<circle cx="{ex:.0f}" cy="{ey2:.0f}" r="8" fill="#6a3e22" {w}/>')
+    group = "".join(body)
+    if tilt:
+        group = f'<g transform="rotate({tilt:.0f} {cx} {hip:.0f})">{group}</g>'
+    extra = stars_burst(hx, top - 12, 4, "#fff27a") if stars else ""
+    return "".join(parts) + group + extra
+
+
+def spacecat(step=0.0, arm="down", eye="open", look=(2, 0), glow=0.0, zap=False, lean=0.0, crouch=0.0):
+    """The SpaceCat, facing right on a 60x100 canvas: a cat in a pale space suit and a bubble
+    helmet, with a tail and a ray gun. Drawn light so that its renderer's tint colours it."""
+    o = OUTLINE
+    w = f'stroke="{o}" stroke-width="3.5" stroke-linejoin="round" stroke-linecap="round"'
+    ground = 98
+    top = 34 + crouch * 8
+    parts = []
+    parts.append(f'<path d="M14,{top + 44:.0f} Q0,{top + 30:.0f} 6,{top + 10:.0f}" fill="none" stroke="{o}" '
+                 f'stroke-width="9" stroke-linecap="round"/><path d="M14,{top + 44:.0f} Q0,{top + 30:.0f} 6,{top + 10:.0f}" '
+                 f'fill="none" stroke="#e8e0f0" stroke-width="4" stroke-linecap="round"/>')
+    for i, dx in enumerate((22, 36)):
+        sw = math.sin(step * 2 * math.pi + i * math.pi) * 6
+        parts.append(f'<path d="M{dx},{top + 46:.0f} L{dx + sw:.0f},{ground - 4}" stroke="{o}" stroke-width="11" '
+                     f'stroke-linecap="round"/><path d="M{dx},{top + 46:.0f} L{dx + sw:.0f},{ground - 4}" '
+                     f'stroke="#f4f4fa" stroke-width="5" stroke-linecap="round"/>'
+                     f'<ellipse cx="{dx + sw + 2:.0f}" cy="{ground - 3}" rx="7" ry="3.5" fill="#5a6a8a" {w}/>')
+    g = []
+    g.append(f'<rect x="14" y="{top + 8:.0f}" width="32" height="{42 - crouch * 6:.0f}" rx="12" fill="#f4f4fa" {w}/>')
+    g.append(f'<rect x="22" y="{top + 20:.0f}" width="16" height="10" rx="3" fill="#4ad0f0" {w}/>'
+             f'<circle cx="26" cy="{top + 25:.0f}" r="2" fill="#ffe040"/><circle cx="33" cy="{top + 25:.0f}" r="2" fill="#ff5a4a"/>')
+    hx, hy = 32 + lean, top - 4
+    # the cat's head inside the helmet
+    g.append(f'<polygon points="{hx - 13},{hy - 4} {hx - 10},{hy - 20} {hx - 2},{hy - 10}" fill="#ffc890" {w}/>'
+             f'<polygon points="{hx + 13},{hy - 4} {hx + 10},{hy - 20} {hx + 2},{hy - 10}" fill="#ffc890" {w}/>')
+    g.append(f'<ellipse cx="{hx}" cy="{hy:.0f}" rx="15" ry="13" fill="#ffc890" {w}/>')
+    ey = hy - 2
+    for x in (hx - 5, hx + 7):
+        if eye == "x":
+            g.append(cross(x, ey, 3.5, 2.5))
+        else:
+            g.append(f'<ellipse cx="{x}" cy="{ey:.0f}" rx="4" ry="5" fill="#b8f060" stroke="{o}" stroke-width="2"/>'
+                     f'<ellipse cx="{x + look[0] * 0.6:.1f}" cy="{ey + look[1] * 0.6:.1f}" rx="1.4" ry="3.5" fill="#120808"/>')
+    if eye == "angry":
+        g.append(f'<path d="M{hx - 10},{ey - 7:.0f} L{hx - 1},{ey - 4:.0f} M{hx + 12},{ey - 7:.0f} L{hx + 3},{ey - 4:.0f}" '
+                 f'stroke="{o}" stroke-width="3" stroke-linecap="round"/>')
+    g.append(f'<path d="M{hx},{hy + 5:.0f} l-2,-2 h4 Z" fill="#f07090"/>'
+             f'<path d="M{hx - 16},{hy + 3:.0f} l8,0 M{hx + 8},{hy + 3:.0f} l8,0" stroke="{o}" stroke-width="1.5"/>')
+    g.append(f'<circle cx="{hx}" cy="{hy - 2:.0f}" r="22" fill="#bfefff" fill-opacity="0.22" stroke="#dff8ff" '
+             f'stroke-width="2.5"/><path d="M{hx - 14},{hy - 12:.0f} Q{hx - 8},{hy - 20:.0f} {hx + 2},{hy - 21:.0f}" '
+             f'stroke="#ffffff" stroke-width="3" fill="none" stroke-linecap="round"/>')
+    # the near arm: by the side, holding the gun out, low for a shot, or a paw out to a switch
+    sh = (30, top + 16)
+    hand = {"down": (36, top + 40), "gun": (52, top + 22), "low": (52, top + 34), "paw": (54, top + 14),
+            "swipe": (54, top + 4), "up": (44, top - 6)}[arm]
+    g.append(f'<path d="M{sh[0]},{sh[1]:.0f} L{hand[0]},{hand[1]:.0f}" stroke="{o}" stroke-width="10" stroke-linecap="round"/>'
+             f'<path d="M{sh[0]},{sh[1]:.0f} L{hand[0]},{hand[1]:.0f}" stroke="#f4f4fa" stroke-width="4.5" stroke-linecap="round"/>')
+    if arm in ("gun", "low"):
+        g.append(f'<rect x="{hand[0] - 4}" y="{hand[1] - 5:.0f}" width="12" height="7" rx="2" fill="#6a7a9a" {w}/>'
+                 f'<circle cx="{hand[0] + 9}" cy="{hand[1] - 1.5:.0f}" r="2.5" fill="#ff4a6a"/>')
+    g.append(f'<circle cx="{hand[0]}" cy="{hand[1]:.0f}" r="4.5" fill="#ffc890" {w}/>')
+    out = "".join(parts) + "".join(g)
+    if zap:
+        out += ('<path d="M6,30 L16,40 L10,46 L22,58 M54,28 L44,42 L52,46 L40,60" fill="none" stroke="#7ff8ff" '
+                'stroke-width="3" stroke-linejoin="round"/>')
+    if glow:
+        out = (f'<ellipse cx="30" cy="60" rx="{26 + glow * 6:.0f}" ry="{44 + glow * 6:.0f}" fill="#7ff0ff" '
+               f'opacity="{0.35 * glow:.2f}"/>' + f'<g opacity="{1 - 0.6 * glow:.2f}">{out}</g>')
+    return out
+
+
+def draw_apes():
+    run = [{"step": k / 6, "crouch": 0.2, "arms": "down"} for k in range(6)]
+    poses("ape", 80, 100, {
+        "resting": [{"sit": True, "eye": "closed", "arms": "chest"}],
+        "restingGetUp": [{"sit": True, "eye": "open", "arms": "chest"}, {"crouch": 0.6, "eye": "angry"},
+                         {"crouch": 0.2, "eye": "angry", "mouth": "roar"}],
+        "restingSitDown": [{"crouch": 0.6, "eye": "open"}, {"sit": True, "eye": "closed", "arms": "chest"}],
+        "running": run,
+        "tiptoe": [{"step": k / 4, "crouch": 0.35, "arms": "wide", "eye": "open", "look": (2, -1)} for k in range(4)],
+        "jumpUp": [{"crouch": 0.7, "arms": "down"}, {"legs": "tuck", "arms": "up", "lift": 6}],
+        "jumpUpEndArc": [{"legs": "tuck", "arms": "forward", "lift": 6}],
+        "jumpUpDownArc": [{"legs": "tuck", "arms": "wide", "lift": 4, "look": (2, 3)}],
+        "jumpDownStart": [{"crouch": 0.5, "arms": "wide", "look": (2, 3)}, {"legs": "tuck", "arms": "up", "lift": 4}],
+        "jumpDownEnd": [{"crouch": 0.8, "arms": "down"}, {"crouch": 0.3, "arms": "down"}],
+        "surfDown": [{"crouch": 0.6, "arms": "wide", "tilt": 12, "mouth": "grin"}],
+        "walkAcross": [{"step": k / 4, "arms": "down", "eye": "open"} for k in range(4)],
+        "jumpAcrossEnd": [{"crouch": 0.7, "arms": "wide"}, {"crouch": 0.2}],
+        "lookForward": [{"eye": "open", "look": (3, 0)}],
+        "lookBeatChest": [{"arms": "chest", "mouth": "roar"}, {"arms": "wide", "mouth": "roar"},
+                          {"arms": "chest", "mouth": "roar"}, {"arms": "wide", "mouth": "closed"}],
+        "lookDown": [{"eye": "open", "look": (1, 3), "tilt": 6}],
+        "lookUp": [{"eye": "open", "look": (1, -3), "tilt": -6}],
+        "attack": [{"arms": "smash", "mouth": "roar"}, {"arms": "forward", "mouth": "roar", "crouch": 0.4}],
+        "hitBySonicAttack": [{"eye": "x", "arms": "flail", "tilt": -10, "stars": True},
+                             {"eye": "x", "arms": "wide", "tilt": -4, "stars": True}],
+        "chomped": [{"eye": "closed", "arms": "flail", "mouth": "roar"}, {"eye": "x", "arms": "up", "mouth": "roar"}],
+        "escape": [{"arms": "up", "legs": "tuck", "lift": 6, "mouth": "grin"}, {"crouch": 0.3, "mouth": "grin"}],
+        "eaten": [{"eye": "x", "arms": "up", "crouch": 0.6}],
+    }, ape, APE_DEFS, ownColour=True)
+    walk = [{"step": k / 6} for k in range(6)]
+    poses("spaceCat", 60, 100, {
+        "idle": [{}, {"look": (2, 1)}],
+        "walkingSlower": walk[::2],
+        "walking": walk,
+        "transport": [{"glow": 0.4}, {"glow": 0.8}, {"glow": 1.0}],
+        "lookDown": [{"look": (1, 3), "lean": 2}],
+        "lookUp": [{"look": (1, -3), "lean": -1}],
+        "lookForward": [{"look": (3, 0)}],
+        "attacking": [{"arm": "swipe", "eye": "angry"}, {"arm": "paw", "eye": "angry", "lean": 3}],
+        "shootingLow": [{"arm": "low", "eye": "angry", "crouch": 0.4}, {"arm": "gun", "eye": "angry"}],
+        "hitSwitch": [{"arm": "paw", "look": (3, -1)}, {"arm": "down"}],
+        "zapped": [{"eye": "x", "zap": True, "arm": "up"}, {"eye": "x", "arm": "down"}],
+        "hitBySonicAttack": [{"eye": "x", "lean": -3, "arm": "up"}, {"eye": "x", "lean": 2}],
+    }, spacecat)
+
+
 # ---- HUD and menus -------------------------------------------------------------------------
 
 def draw_hud():
@@ -802,6 +1191,28 @@ def draw_hud():
         f'stroke-width="6"/><rect x="20" y="30" width="60" height="40" fill="#e83a3a"/>'
         f'<circle cx="50" cy="50" r="10" fill="#ffd21f" stroke="{OUTLINE}" stroke-width="3"/>')
     entry("foodCan", ownColour=True)
+    # The counters of the sonic attacks and shields, the score and the clock: solid shapes with the
+    # outline, so that they read at 40 pixels over any backdrop.
+    svg("sonicIcon", 100, 100, f'<circle cx="50" cy="50" r="46" fill="#1c3a66" stroke="{OUTLINE}" stroke-width="6"/>'
+        + "".join(f'<path d="M{26 + i * 15},{24 + i * 3} Q{46 + i * 19},50 {26 + i * 15},{76 - i * 3}" fill="none" '
+                  f'stroke="#7fd8ff" stroke-width="{10 - i * 2}" stroke-linecap="round"/>' for i in range(3)))
+    entry("sonicIcon", ownColour=True)
+    svg("shieldIcon", 100, 100, f'<circle cx="50" cy="50" r="44" fill="url(#sh)" stroke="{OUTLINE}" stroke-width="6"/>'
+        '<path d="M26,38 Q36,20 56,16" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>',
+        rad("sh", [(0, "#bff8ff"), (0.7, "#48c8f0"), (1, "#1e7ab8")], 0.4, 0.35, 0.7))
+    entry("shieldIcon", ownColour=True)
+    star = pts([(50 + r * math.sin(i * math.pi / 5), 54 - r * math.cos(i * math.pi / 5))
+                for i, r in enumerate([44, 19] * 5)])
+    svg("scoreIcon", 100, 100, f'<polygon points="{star}" fill="#ffd21f" stroke="{OUTLINE}" stroke-width="6" '
+        'stroke-linejoin="round"/><path d="M38,40 L46,30" stroke="#fff4a8" stroke-width="5" stroke-linecap="round"/>')
+    entry("scoreIcon", ownColour=True)
+    svg("clockIcon", 100, 100, f'<circle cx="50" cy="52" r="42" fill="#f4f0ff" stroke="{OUTLINE}" stroke-width="7"/>'
+        + "".join(f'<path d="M{50 + 32 * math.sin(a):.1f},{52 - 32 * math.cos(a):.1f} L{50 + 38 * math.sin(a):.1f},'
+                  f'{52 - 38 * math.cos(a):.1f}" stroke="{OUTLINE}" stroke-width="5" stroke-linecap="round"/>'
+                  for a in [i * math.pi / 2 for i in range(4)])
+        + f'<path d="M50,52 L50,26 M50,52 L68,60" stroke="{OUTLINE}" stroke-width="7" stroke-linecap="round"/>'
+        '<circle cx="50" cy="52" r="5" fill="#e8303a"/>')
+    entry("clockIcon", ownColour=True)
     svg("menuHighlight", 400, 100, '<rect x="3" y="3" width="394" height="94" rx="30" fill="url(#mh)" '
         'stroke="#ffe08a" stroke-width="5"/>', lin("mh", [(0, "#ffb040", 0.55), (1, "#ff7a20", 0.35)]))
     svg("messageBackground", 400, 200, '<rect x="4" y="4" width="392" height="192" rx="24" fill="#1e1a34" '
@@ -1044,24 +1455,103 @@ def draw_editor():
         svg(f"coverSwatch{i}", 100, 100, f'<rect x="4" y="4" width="92" height="92" rx="10" fill="#ffffff" '
             f'stroke="{OUTLINE}" stroke-width="5"/>' + (f'<path d="M20,80 L80,20" stroke="{OUTLINE}" stroke-width="8"/>'
                                                         if i == 0 else ""))
-    svg("ape", 80, 100, f'<ellipse cx="40" cy="58" rx="34" ry="38" fill="#f0e0d0" stroke="{OUTLINE}" '
-        f'stroke-width="5"/><circle cx="40" cy="26" r="18" fill="#f0e0d0" stroke="{OUTLINE}" stroke-width="5"/>'
-        f'<circle cx="33" cy="24" r="4" fill="{OUTLINE}"/><circle cx="47" cy="24" r="4" fill="{OUTLINE}"/>')
-    svg("spaceCat", 60, 100, f'<rect x="8" y="30" width="44" height="64" rx="14" fill="#ffffff" stroke="{OUTLINE}" '
-        f'stroke-width="5"/><path d="M12,32 L18,8 L28,28 M48,32 L42,8 L32,28" fill="#ffffff" stroke="{OUTLINE}" '
-        f'stroke-width="5"/><circle cx="22" cy="44" r="4" fill="{OUTLINE}"/><circle cx="38" cy="44" r="4" '
-        f'fill="{OUTLINE}"/>')
     svg("tunnel", 200, 100, f'<path d="M6,96 L6,50 Q6,6 100,6 Q194,6 194,50 L194,96 Z" fill="#f0e8d8" '
         f'stroke="{OUTLINE}" stroke-width="6"/><path d="M50,96 L50,60 Q50,36 100,36 Q150,36 150,60 L150,96 Z" '
         f'fill="{OUTLINE}"/>')
+    # Drawn light: the scenes tint a switch and a computer by kind.
     svg("switch", 25, 100, f'<rect x="3" y="3" width="19" height="94" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
-        'stroke-width="4"/><circle cx="12.5" cy="20" r="6" fill="#d0d0d0"/>')
+        f'stroke-width="4"/><rect x="8" y="30" width="9" height="44" rx="4" fill="#b8bcc4" stroke="{OUTLINE}" '
+        f'stroke-width="2.5"/><circle cx="12.5" cy="40" r="6" fill="#f0f0f0" stroke="{OUTLINE}" stroke-width="2.5"/>'
+        '<circle cx="12.5" cy="14" r="4" fill="#d0d0d0"/><rect x="6" y="84" width="13" height="6" fill="#c8c8c8"/>')
     svg("computer", 50, 100, f'<rect x="4" y="4" width="42" height="92" rx="6" fill="#ffffff" stroke="{OUTLINE}" '
-        f'stroke-width="5"/><rect x="10" y="12" width="30" height="24" fill="#c8d0dc" stroke="{OUTLINE}" '
-        'stroke-width="3"/>')
+        f'stroke-width="5"/><rect x="10" y="12" width="30" height="24" rx="2" fill="#2a3444" stroke="{OUTLINE}" '
+        'stroke-width="3"/><path d="M13,20 h12 M13,25 h18 M13,30 h8" stroke="#4ff0ff" stroke-width="2"/>'
+        + "".join(f'<rect x="{x}" y="{y}" width="7" height="5" rx="1" fill="#c8ccd4" stroke="{OUTLINE}" stroke-width="1.5"/>'
+                  for x in (11, 21, 31) for y in (44, 53))
+        + f'<rect x="12" y="68" width="26" height="18" rx="3" fill="#b8bcc4" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    draw_objects()
+    draw_editor_palettes()
     for name in ("platformEdge", "transporterPad"):
         svg(name, 100, 100, f'<circle cx="50" cy="50" r="40" fill="#ffffff" stroke="{OUTLINE}" stroke-width="8"/>'
             f'<circle cx="50" cy="50" r="14" fill="{OUTLINE}"/>')
+
+
+def draw_objects():
+    """Level objects that the segments and the editor place: each drawn at its collider's
+    proportions, what hurts in the hot family."""
+    o = OUTLINE
+    # A space door slides sideways: steel with warning stripes and a status strip.
+    stripes = "".join(f'<polygon points="8,{y} 92,{y - 40} 92,{y - 24} 8,{y + 16}" fill="#ffd21f"/>'
+                      for y in (60, 140, 220, 276))
+    svg("spaceDoor", 100, 300,
+        f'<rect x="4" y="4" width="92" height="292" rx="8" fill="#6a7486" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="8" y="8" width="84" height="284" fill="#2a2a30"/>{stripes}'
+        f'<rect x="4" y="4" width="92" height="292" rx="8" fill="none" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="20" y="100" width="60" height="100" rx="6" fill="#8a94a4" stroke="{o}" stroke-width="4"/>'
+        f'<rect x="44" y="110" width="12" height="80" rx="4" fill="#4ff0ff" stroke="{o}" stroke-width="3"/>')
+    entry("spaceDoor", ownColour=True)
+    # A block that drops: cracked stone with a warning band of hot orange at its base.
+    svg("fallingBlock", 100, 100,
+        f'<rect x="4" y="4" width="92" height="92" rx="10" fill="#7c6a5a" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="4" y="4" width="92" height="18" rx="8" fill="#a89480"/>'
+        f'<path d="M30,22 L40,48 L30,70 M40,48 L64,56 L72,82" fill="none" stroke="{o}" stroke-width="4" '
+        f'stroke-linejoin="round"/><rect x="10" y="80" width="80" height="10" rx="4" fill="#ff7a20"/>')
+    entry("fallingBlock", ownColour=True)
+    # A lava drip: a hot glowing drop.
+    svg("lavaDrip", 60, 100,
+        '<ellipse cx="30" cy="66" rx="26" ry="30" fill="url(#dg)" opacity="0.5"/>'
+        f'<path d="M30,6 Q52,52 50,70 Q48,92 30,92 Q12,92 10,70 Q8,52 30,6 Z" fill="url(#dd)" stroke="#8a1a04" '
+        'stroke-width="4"/><ellipse cx="22" cy="64" rx="5" ry="9" fill="#fff4a0" opacity="0.9"/>',
+        rad("dg", [(0, "#ffb030"), (1, "#ff5010", 0)]) + lin("dd", [(0, "#ffe070"), (0.5, "#ff8a20"), (1, "#e03a08")]))
+    entry("lavaDrip", ownColour=True)
+    # A spike trap: dark steel teeth whose tips glow hot.
+    svg("spikeTrap", 100, 50,
+        f'<rect x="2" y="36" width="96" height="12" rx="4" fill="#4a4a56" stroke="{o}" stroke-width="4"/>'
+        + "".join(f'<polygon points="{x},38 {x + 8},6 {x + 16},38" fill="#8a8c96" stroke="{o}" stroke-width="3" '
+                  f'stroke-linejoin="round"/><polygon points="{x + 5},16 {x + 8},6 {x + 11},16" fill="#ff5a2a"/>'
+                  for x in (4, 22, 42, 60, 78)))
+    entry("spikeTrap", ownColour=True)
+    # A moving platform: thinner than ground, a lit top, rails and a hub that shows it travels.
+    svg("movingPlatform", 300, 60,
+        f'<rect x="4" y="10" width="292" height="38" rx="14" fill="#5a6472" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="10" y="12" width="280" height="10" rx="5" fill="#d8e4f0"/>'
+        + "".join(f'<circle cx="{x}" cy="34" r="8" fill="#ffd21f" stroke="{o}" stroke-width="3"/>'
+                  f'<path d="M{x - 5},34 h10 M{x},29 v10" stroke="{o}" stroke-width="2"/>' for x in (40, 150, 260))
+        + '<path d="M70,34 h50 M180,34 h50" stroke="#2a3040" stroke-width="4" stroke-dasharray="8 6"/>')
+    entry("movingPlatform", ownColour=True)
+    # An info sign: a post with a round "i" board.
+    svg("infoSign", 100, 140,
+        f'<rect x="44" y="70" width="12" height="66" rx="3" fill="#8a5a30" stroke="{o}" stroke-width="4"/>'
+        f'<circle cx="50" cy="48" r="42" fill="#3a7ae8" stroke="{o}" stroke-width="6"/>'
+        f'<circle cx="50" cy="48" r="34" fill="none" stroke="#bfe0ff" stroke-width="3"/>'
+        f'<circle cx="50" cy="28" r="6" fill="#ffffff"/><rect x="44" y="40" width="12" height="30" rx="4" fill="#ffffff"/>')
+    entry("infoSign", ownColour=True, pivot=[0.5, 0.0])
+    # A breakable block: a crate with cracks and metal corners.
+    svg("breakableBlock", 100, 100,
+        f'<rect x="4" y="4" width="92" height="92" rx="8" fill="#b07a40" stroke="{o}" stroke-width="6"/>'
+        f'<rect x="14" y="14" width="72" height="72" fill="none" stroke="#7a4a20" stroke-width="5"/>'
+        f'<path d="M14,14 L86,86 M86,14 L14,86" stroke="#7a4a20" stroke-width="6"/>'
+        f'<path d="M58,14 L50,36 L62,48" fill="none" stroke="{o}" stroke-width="3"/>'
+        + "".join(f'<rect x="{x}" y="{y}" width="14" height="14" rx="3" fill="#c0c4cc" stroke="{o}" stroke-width="3"/>'
+                  for x in (4, 82) for y in (4, 82)))
+    entry("breakableBlock", ownColour=True)
+    # The SpaceCat's laser shot and a beam: hot red-white.
+    svg("laserBeam", 200, 24,
+        '<rect x="0" y="2" width="200" height="20" rx="10" fill="#ff3a2a" opacity="0.45"/>'
+        '<rect x="4" y="7" width="192" height="10" rx="5" fill="#ff6a4a"/><rect x="8" y="10" width="184" height="4" '
+        'rx="2" fill="#fff0e0"/>')
+    entry("laserBeam", ownColour=True)
+    # A soft glow and a light, both white so that their renderers' tints colour them.
+    svg("glow", 100, 100, '<circle cx="50" cy="50" r="48" fill="url(#gw)"/>',
+        rad("gw", [(0, "#ffffff", 0.9), (0.5, "#ffffff", 0.35), (1, "#ffffff", 0)]))
+    svg("computerLight", 40, 40, f'<circle cx="20" cy="20" r="15" fill="#ffffff" stroke="{o}" stroke-width="4"/>'
+        '<circle cx="15" cy="15" r="4" fill="#ffffff" opacity="0.9"/>')
+    # A transporter: a floor pad with a beam ring (the SpaceCat's teleport).
+    svg("transporter", 120, 60,
+        f'<ellipse cx="60" cy="40" rx="56" ry="16" fill="#5a6472" stroke="{o}" stroke-width="5"/>'
+        f'<ellipse cx="60" cy="36" rx="40" ry="10" fill="#4ff0ff" stroke="{o}" stroke-width="3"/>'
+        '<ellipse cx="60" cy="34" rx="24" ry="5" fill="#dffcff"/>')
+    entry("transporter", ownColour=True)
 
 
 def main():
@@ -1074,6 +1564,7 @@ def main():
     draw_gems()
     draw_pieces()
     draw_enemies()
+    draw_apes()
     draw_hud()
     draw_editor()
     draw_story()
@@ -1083,7 +1574,9 @@ def main():
     if os.path.exists(path):
         text = "\n".join(l for l in open(path, encoding="utf-8") if not l.lstrip().startswith("//"))
         for name, fields in json.loads(text).items():
-            manifest.setdefault(name, fields)
+            drawn = any(os.path.exists(os.path.join(ART, name + ext)) for ext in (".svg", ".png"))
+            if drawn or any(k in fields for k in ("frames", "states", "autotile")):
+                manifest.setdefault(name, fields)
     with open(path, "w", encoding="utf-8") as f:
         f.write("// Drawn sizes, pivots, frames and autotile names of the art (see src/platform/render/"
                 "art_manifest.h).\n// Written by scripts/make_art.py.\n")

@@ -5,10 +5,10 @@ and writes the clip table assets/audio/clips.json.
     python3 scripts/make_sounds.py            # every clip
     python3 scripts/make_sounds.py jump menu  # only these clips (the table is rewritten whole)
 
-Sound effects become sfx/<name>.wav (22050 Hz, 16-bit mono); music loops become
-music/<name>.ogg through oggenc (Debian's vorbis-tools, installed by scripts/install.sh). The
-synthesis is plain Python with a fixed random seed per clip, so the same parameters make the
-same file.
+Sound effects become sfx/<name>.wav (22050 Hz, 16-bit mono), spoken lines through espeak-ng;
+music loops become music/<name>.ogg through oggenc (Debian's vorbis-tools; both are installed
+by scripts/install.sh). The synthesis is plain Python with a fixed random seed per clip, so the
+same parameters make the same file.
 """
 import json
 import math
@@ -154,9 +154,34 @@ def write_wav(path, samples, peak=0.9):
         w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s * g)) * 32767)) for s in samples))
 
 
+def speech(p):
+    """A spoken line from espeak-ng (Debian's espeak-ng, installed by scripts/install.sh), as
+    samples at RATE; "ring" gives it the computer's metallic edge (ring modulation, Hz)."""
+    if shutil.which("espeak-ng") is None:
+        sys.exit("make_sounds: espeak-ng is missing (bash scripts/install.sh installs it)")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "say.wav")
+        subprocess.run(["espeak-ng", "-v", p.get("voice", "en-us"), "-s", str(p.get("speed", 150)),
+                        "-p", str(p.get("pitch", 40)), "-w", wav, p["say"]], check=True)
+        with wave.open(wav) as w:
+            rate, frames = w.getframerate(), w.readframes(w.getnframes())
+    raw = [v / 32768 for v in struct.unpack("<%dh" % (len(frames) // 2), frames)]
+    # espeak-ng speaks at 22050 Hz; other rates are resampled by nearest sample.
+    out = raw if rate == RATE else [raw[min(len(raw) - 1, int(i * rate / RATE))] for i in range(int(len(raw) * RATE / rate))]
+    # Trim the silence espeak-ng leaves round the words.
+    loud = [i for i, v in enumerate(out) if abs(v) > 0.02]
+    if loud:
+        out = out[max(0, loud[0] - 200):loud[-1] + 400]
+    ring = p.get("ring")
+    if ring:
+        out = [v * (0.6 + 0.4 * math.sin(2 * math.pi * ring * i / RATE)) for i, v in enumerate(out)]
+    vol = p.get("volume", 0.8)
+    return [v * vol for v in lowpass(out, p.get("lowpass"))]
+
+
 def make_sfx(name, spec):
     rnd = random.Random(name)
-    out = mix([layer(p, rnd) for p in spec["layers"]])
+    out = mix([speech(p) if "say" in p else layer(p, rnd) for p in spec["layers"]])
     if "echo" in spec:
         out = echo(out, *spec["echo"])
     path = os.path.join(AUDIO, "sfx", name + ".wav")
@@ -282,7 +307,7 @@ def main():
     clips = {}
     for name, s in spec["sfx"].items():
         path = os.path.join(AUDIO, "sfx", name + ".wav")
-        if not only or name in only:
+        if not only or name in only or not os.path.isfile(path):
             file, length = make_sfx(name, s)
         else:
             with wave.open(path) as w:

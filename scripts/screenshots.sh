@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with the release build: the title menu, each world
-# level in play, a bonus room, the progress menu and a story scene, into docs/screenshots/.
+# level in play, a bonus room, the progress menu, the level editor with a level drawn and a story
+# scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
+# lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
+# windowed whole-game test of the debug build, which plays to them.
 #
-#   bash scripts/screenshots.sh        (builds the release first when it is missing)
+#   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=build/release/src/app/fuzzlet
@@ -15,7 +18,7 @@ mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-# name, scene, frame of the shot
+# name, scene, frame of the shot[, assets folder[, input script]]
 shots=(
   "title|01 mainMenu|240|"
   "progress|02 progressMenu|240|"
@@ -43,11 +46,46 @@ cat > "$shot_assets/scenes/bonusRoomShot.json" <<'SCENE'
 SCENE
 shots+=("bonus|bonusRoomShot|60|$shot_assets")
 
+# The editor with a small level drawn by scripted clicks (screen pixels from the bottom left):
+# ground with a lava pool, ledges, cans, a portal and a Glommer.
+cat > "$data/editor.input" <<'INPUT'
+frame 20: click 166 570
+frame 26: drag 323 149 470 149 8
+frame 40: drag 805 149 1210 149 16
+frame 62: drag 450 318 700 318 10
+frame 78: drag 830 403 1080 403 10
+frame 94: drag 323 234 450 234 6
+frame 106: click 166 503
+frame 112: drag 492 149 785 149 12
+frame 130: click 166 303
+frame 136: click 915 446
+frame 140: click 1000 446
+frame 144: click 1085 446
+frame 148: click 492 361
+frame 154: click 166 170
+frame 160: click 366 276
+frame 168: click 166 370
+frame 174: click 620 361
+frame 182: click 149 196
+INPUT
+shots+=("editor|levelEditor|200||$data/editor.input")
+
 for shot in "${shots[@]}"; do
-  IFS='|' read -r name scene frame assets_dir <<< "$shot"
+  IFS='|' read -r name scene frame assets_dir input <<< "$shot"
   args=(--scene "$scene" --frames $((frame + 2)) --screenshot "$out/$name.png" --screenshot-frame "$frame"
         --data-dir "$data/$name" --seed 7 --quiet)
   [ -n "$assets_dir" ] && args+=(--assets-dir "$assets_dir")
+  [ -n "$input" ] && args+=(--input "$input")
   xvfb-run -a -s "-screen 0 1280x720x24" "$game" "${args[@]}" >/dev/null 2>&1 || echo "screenshots: $name failed" >&2
+  [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
+done
+
+played=build/debug/tests/app/whole_game_window_tests
+if [ ! -x "$played" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j 3 --target whole_game_window_tests >/dev/null
+fi
+FK_SCREENSHOT_DIR="$out" "$played" >"$data/played.log" 2>&1 || { tail -20 "$data/played.log" >&2; echo "screenshots: the played moments failed" >&2; }
+for name in touch_pads lose_menu pause_menu final_boss winner; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done

@@ -1,10 +1,15 @@
 // A physics step of a world level: eight segments of tilemap composites, 60 moving triggers,
 // 20 kinematic platforms and 5 dynamic crates, through the engine's physics world and through
-// raw Box2D with the same bodies and the same moves.
+// raw Box2D with the same bodies, the same moves and the same contacts found, each alone and
+// then both in one run, with their ratio.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -16,6 +21,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_build.h"
 #include "platform/physics/tile_outline.h"
 
 namespace {
@@ -52,7 +58,7 @@ eng::Vector2 TriggerAt(int i, int step) {
 eng::Vector2 PlatformAt(int i) {
   return {static_cast<float>((i * 5) % 14 - 7), static_cast<float>(i * 11 % (kSegments * kSegmentHeight - 6) + 3)};
 }
-eng::Vector2 CrateAt(int i) { return {static_cast<float>(i * 3 - 6), static_cast<float>(1 + i * kSegmentHeight + 2)}; }
+eng::Vector2 CrateAt(int i) { return {static_cast<float>(i * 3 - 4), static_cast<float>(1 + i * kSegmentHeight + 2)}; }
 float PlatformSpeed(int i, int step) { return ((step / 100 + i) % 2 ? 1.5f : -1.5f); }
 
 struct EngineLevel {
@@ -148,7 +154,8 @@ struct RawLevel {
     for (int i = 0; i < 50; ++i) Step();
   }
 
-  void Step() {
+  // Box2D's own step alone: the same moves, its own contacts only.
+  void StepBox2D() {
     ++step;
     for (int i = 0; i < kTriggers; ++i) {
       const eng::Vector2 p = TriggerAt(i, step);
@@ -156,6 +163,101 @@ struct RawLevel {
     }
     for (int i = 0; i < kKinematic; ++i) platforms[static_cast<size_t>(i)]->SetLinearVelocity({PlatformSpeed(i, step), 0});
     world.Step(0.02f, 8, 3);
+  }
+  void Step() {
+    StepBox2D();
+    FindContacts();
+  }
+
+  // The contacts the game's pass reports, found as a program on raw Box2D has to find them
+  // (triggers meet at the shapes' true size, eng::ExactOverlap being Box2D's distance alone):
+  // Box2D's own touching contacts (a dynamic body in each), and for each kinematic body a
+  // broadphase query after the step against the static and other kinematic shapes, which
+  // Box2D never pairs with it (the moved triggers and platforms against the tiles). Counted
+  // once per pair of bodies, as the game counts one per pair of colliders.
+  std::vector<std::pair<const b2Body*, const b2Body*>> pairs;
+
+  int Contacts() const { return static_cast<int>(pairs.size()); }
+  int Box2DTouching() {
+    int n = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+  }
+
+  class KinematicQuery {
+   public:
+    KinematicQuery(RawLevel& level, b2Fixture& fixture, const b2AABB& box) : level_(level), fixture_(fixture), box_(box) {}
+    bool QueryCallback(int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(level_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+      const b2Fixture& other = *proxy->fixture;
+      const b2Body* self = fixture_.GetBody();
+      const b2Body* body = other.GetBody();
+      if (body == self || body->GetType() == b2_dynamicBody) return true;  // Box2D's own
+      if (body->GetType() == b2_kinematicBody && body < self) return true;  // met from the other side
+      if (!b2TestOverlap(box_, proxy->aabb)) return true;
+      const bool met = fixture_.IsSensor() || other.IsSensor() ? Overlap(other, proxy->childIndex) : Touch(other, proxy->childIndex);
+      if (met) level_.Add(self, body);
+      return true;
+    }
+
+   private:
+    bool Overlap(const b2Fixture& other, int32 child) const {
+      return eng::ExactOverlap(*fixture_.GetShape(), 0, fixture_.GetBody()->GetTransform(), *other.GetShape(), child,
+                          other.GetBody()->GetTransform());
+    }
+    // A manifold with points, as Box2D decides a contact touches (the kinematic shapes here are boxes).
+    bool Touch(const b2Fixture& other, int32 child) const {
+      const auto* polygon = static_cast<const b2PolygonShape*>(fixture_.GetShape());
+      const b2Transform& xf = fixture_.GetBody()->GetTransform();
+      b2Manifold m;
+      m.pointCount = 0;
+      if (other.GetType() == b2Shape::e_chain) {
+        b2EdgeShape edge;
+        static_cast<const b2ChainShape*>(other.GetShape())->GetChildEdge(&edge, child);
+        b2CollideEdgeAndPolygon(&m, &edge, other.GetBody()->GetTransform(), polygon, xf);
+      } else if (other.GetType() == b2Shape::e_polygon) {
+        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(other.GetShape()), other.GetBody()->GetTransform(), polygon, xf);
+      }
+      return m.pointCount > 0;
+    }
+
+    RawLevel& level_;
+    b2Fixture& fixture_;
+    b2AABB box_;
+  };
+
+  void Add(const b2Body* a, const b2Body* b) { pairs.push_back(a < b ? std::pair{a, b} : std::pair{b, a}); }
+
+  void FindContacts() {
+    pairs.clear();
+    // Box2D's contacts hold the manifolds from before its solver moved the bodies: evaluated
+    // again where the bodies stand now, as the game's pass sees them.
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+      b2Fixture* a = c->GetFixtureA();
+      b2Fixture* b = c->GetFixtureB();
+      const b2Transform& xa = a->GetBody()->GetTransform();
+      const b2Transform& xb = b->GetBody()->GetTransform();
+      bool met = false;
+      if (a->IsSensor() || b->IsSensor()) {
+        met = eng::ExactOverlap(*a->GetShape(), c->GetChildIndexA(), xa, *b->GetShape(), c->GetChildIndexB(), xb);
+      } else {
+        b2Manifold m;
+        c->Evaluate(&m, xa, xb);
+        met = m.pointCount > 0;
+      }
+      if (met) Add(a->GetBody(), b->GetBody());
+    }
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      if (b->GetType() != b2_kinematicBody) continue;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+        KinematicQuery query(*this, *f, box);
+        world.GetContactManager().m_broadPhase.Query(&query, box);
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   }
 };
 
@@ -167,8 +269,8 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
     level.Step();
     box2d += level.physics.Box2D().GetProfile().step;
   }
-  // The share of the step spent inside Box2D's own step, in microseconds.
-  state.counters["box2d_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
+  // Box2D's own profile of its step, in microseconds: 0 while its timers are switched off.
+  state.counters["box2d_timer_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
   state.counters["contacts"] = static_cast<double>(level.physics.ContactCount());
   state.counters["colliders"] = static_cast<double>(level.physics.ColliderCount());
 }
@@ -181,9 +283,49 @@ void BM_RawBox2DStep(benchmark::State& state) {
     level.Step();
     box2d += level.world.GetProfile().step;
   }
-  state.counters["box2d_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["contacts"] = static_cast<double>(level.world.GetContactCount());
+  state.counters["box2d_timer_us"] = benchmark::Counter(box2d * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["contacts"] = level.Contacts();
 }
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Both levels stepped in turn, each step timed on this thread's CPU clock (a busy machine
+// slows both alike and preemption counts for neither), so that the ratio comes from one run.
+void BM_EngineOverRawBox2D(benchmark::State& state) {
+  eng::Log::SetQuiet(true);
+  EngineLevel ours;
+  RawLevel raw;
+  double oursSeconds = 0, rawSeconds = 0, box2dStepSeconds = 0;
+  int apart = 0;  // steps after which the two sides held different numbers of contacts
+  for (auto _ : state) {
+    const double a = ThreadSeconds();
+    ours.Step();
+    const double b = ThreadSeconds();
+    raw.StepBox2D();
+    const double c = ThreadSeconds();
+    raw.FindContacts();
+    const double d = ThreadSeconds();
+    oursSeconds += b - a;
+    box2dStepSeconds += c - b;
+    rawSeconds += d - b;
+    apart += static_cast<int>(ours.physics.ContactCount()) != raw.Contacts() ? 1 : 0;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_us"] = oursSeconds * 1e6 / n;
+  state.counters["box2d_us"] = rawSeconds * 1e6 / n;
+  // Box2D's step by itself, which pairs no kinematic body with a static one: not like for like.
+  state.counters["box2d_step_us"] = box2dStepSeconds * 1e6 / n;
+  state.counters["box2d_own_contacts"] = raw.Box2DTouching();
+  state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+  state.counters["engine_contacts"] = static_cast<double>(ours.physics.ContactCount());
+  state.counters["box2d_contacts"] = raw.Contacts();
+  state.counters["steps_apart"] = apart;
+}
+BENCHMARK(BM_EngineOverRawBox2D)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

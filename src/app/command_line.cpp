@@ -22,7 +22,7 @@ std::string UsageText() {
          "  --help                 show this text and exit\n"
          "  --headless             run without a window (deterministic clock, scripted input)\n"
          "  --frames N             headless: run N frames, then exit (default 600)\n"
-         "  --input FILE           headless: the input script to play\n"
+         "  --input FILE           the input script to play (in a window, in place of the devices)\n"
          "  --scene NAME           start at the scene NAME instead of the first scene\n"
          "  --assets-dir DIR       read scene data from DIR instead of the build's assets\n"
          "  --data-dir DIR         keep the saved game and settings stores in DIR\n"
@@ -86,10 +86,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
       error = "unknown option \"" + arg + "\" (try --help)";
       return false;
     }
-  }
-  if (!options.inputScript.empty() && !options.headless) {
-    error = "--input needs --headless";
-    return false;
   }
   return true;
 }

@@ -64,6 +64,7 @@ int RunGame(const Options& options) {
     window.fullScreen = settings->FullScreen();
     window.screenshotFile = options.screenshotFile;
     window.screenshotFrame = options.screenshotFrame;
+    window.inputScript = options.inputScript;
     window.screenshotFolder = dataFolder / "screenshots";
     window.settings = *settings;
     window.dataFolder = dataFolder;

@@ -6,6 +6,7 @@
 #include "editor/emailer.h"
 #include "editor/object_fields.h"
 #include "enemies/ape_edge_detector.h"
+#include "enemies/path_graph_component.h"
 #include "enemies/space_cat_parts.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -393,7 +394,31 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Field("electricityPanel", &LevelEditor::electricityPanel)
       .Field("switchPanel", &LevelEditor::switchPanel)
       .Field("computerPanel", &LevelEditor::computerPanel)
-      .Field("transporterPanel", &LevelEditor::transporterPanel);
+      .Field("transporterPanel", &LevelEditor::transporterPanel)
+      .Field("lava", &LevelEditor::lava)
+      .Field("startSections", &LevelEditor::startSections)
+      .Field("endSections", &LevelEditor::endSections)
+      .Field("sidesLayerUnderground", &LevelEditor::sidesLayerUnderground)
+      .Field("sidesLayerCanyon", &LevelEditor::sidesLayerCanyon)
+      .Field("sidesLayerJungle", &LevelEditor::sidesLayerJungle)
+      .Field("sidesLayerSpaceship", &LevelEditor::sidesLayerSpaceship)
+      .Field("player", &LevelEditor::player)
+      .Field("exitLevelButton", &LevelEditor::exitLevelButton)
+      .Field("testPlayControls", &LevelEditor::testPlayControls)
+      .Field("testPlayViewSize", &LevelEditor::testPlayViewSize)
+      .Field("editorButtonGroup", &LevelEditor::editorButtonGroup)
+      .Field("referenceTilemap", &LevelEditor::referenceTilemap)
+      .Field("coverTilemapObject", &LevelEditor::coverTilemapObject)
+      .Field("breakableTilemapObject", &LevelEditor::breakableTilemapObject)
+      .Field("platformCollider", &LevelEditor::platformCollider)
+      .Field("lavaCollider", &LevelEditor::lavaCollider)
+      .Field("coverCollider", &LevelEditor::coverCollider)
+      .Field("breakableCollider", &LevelEditor::breakableCollider)
+      .Field("lasergroup", &LevelEditor::lasergroup)
+      .Field("spaceDoor", &LevelEditor::spaceDoor)
+      .Field("pathGraphScript", &LevelEditor::pathGraphScript)
+      .Method("TestLevel", &LevelEditor::TestLevel)
+      .Method("ExitTestLevel", &LevelEditor::ExitTestLevel);
 }
 
 // ---- scene start ------------------------------------------------------------------
@@ -498,13 +523,13 @@ void LevelEditor::SwitchEnvironments(std::string newEnvironment) {
     platformTiles = *palettes[static_cast<int>(*env)];
     currentEnvironment = *env;
     SetText(selectEnvironmentText, newEnvironment);
-    const std::vector<std::string>* lava = *env == Environments::Underground ? &undergroundLavaTiles
+    const std::vector<std::string>* palette = *env == Environments::Underground ? &undergroundLavaTiles
                                            : *env == Environments::Canyon    ? &canyonLavaTiles
                                                                              : nullptr;
-    if (lava) {
+    if (palette) {
       constexpr size_t kLavaEntries = 37;
       if (lavaTiles.size() < kLavaEntries) lavaTiles.resize(kLavaEntries);
-      for (size_t i = 0; i < kLavaEntries && i < lava->size(); ++i) lavaTiles[i] = (*lava)[i];
+      for (size_t i = 0; i < kLavaEntries && i < palette->size(); ++i) lavaTiles[i] = (*palette)[i];
     }
     SetLocal(myCamera, kCameraHome);
   }
@@ -812,13 +837,14 @@ bool LevelEditor::Collect(level_text::LevelData& level, std::string& error) {
   return true;
 }
 
-void LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailData) {
-  if (selectedRecord == kNoRecord) return;
+bool LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailData) {
+  if (selectedRecord == kNoRecord) return false;
   level_text::LevelData level;
   std::string error;
   if (!Collect(level, error)) {
     eng::Log::Error("Level editor: the level text was not written: " + error);
-    return;
+    if (showMessage) ShowDataMessage("THE LEVEL DATA WAS NOT SAVED", kFailedMessageSeconds);
+    return false;
   }
   const std::string text = level_text::Write(level);
   eng::SystemServices::Current().SetClipboardText(text);
@@ -841,6 +867,7 @@ void LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailDat
     Invoke(kFinishExportData, kSavedMessageSeconds);
   }
   currentEditMode = EditModes::Main;
+  return true;
 }
 
 void LevelEditor::FinishExportData() { SetActive(dataMessageObject, false); }

@@ -9,10 +9,12 @@
 
 #include "editor/auto_tiling.h"
 #include "editor/level_text.h"
+#include "level_objects/electricity_controller.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_text_input.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/tilemap.h"
 
@@ -21,6 +23,8 @@ namespace fk {
 class Emailer;
 class Glommer;
 class Ape;
+class PathGraphComponent;
+class Transporter;
 class WakeUpApe;
 class PlantTrap;
 class ElectricityController;
@@ -29,7 +33,7 @@ class SandWorm;
 class SpaceCat;
 class WakeUpCat;
 
-class LevelEditor : public eng::Component {
+class LevelEditor : public eng::Component, public TransporterGate {
   FK_COMPONENT(LevelEditor)
 
  public:
@@ -111,7 +115,24 @@ class LevelEditor : public eng::Component {
   eng::Ref<eng::Camera> cameraWithSound, cameraWithOutSound;
   eng::Ref<eng::AudioListener> myListener;
 
+  // Test play: the rising lava of the boss variant, the sections above and below the level,
+  // the side walls, the player, the controls it swaps and the tile layers' colliders.
+  eng::ObjectRef lava;
+  std::vector<eng::ObjectRef> startSections, endSections;  // [environment * 3 + opening]
+  eng::ObjectRef sidesLayerUnderground, sidesLayerCanyon, sidesLayerJungle, sidesLayerSpaceship;
+  eng::ObjectRef player, exitLevelButton, editorButtonGroup, referenceTilemap;
+  eng::ObjectRef testPlayControls;  // the touch pads and action buttons, shown in test play only
+  // Half the height of the camera's view in test play, so that the player standing in the start
+  // section below the level is in sight; 0 keeps the editing view.
+  float testPlayViewSize = 0;
+  eng::ObjectRef coverTilemapObject, breakableTilemapObject;
+  eng::Ref<eng::Collider> platformCollider, lavaCollider, coverCollider, breakableCollider;
+  eng::ObjectRef lasergroup, spaceDoor;
+  eng::Ref<PathGraphComponent> pathGraphScript;
+
   // Set by the code.
+  bool rising = false;
+  std::vector<eng::Ref<Transporter>> platformEdges, transporterEdges;
   std::vector<eng::Ref<fk::Glommer>> glommerScript;
   std::vector<eng::Ref<LavaFlow>> lavaFlowScript;
   std::vector<eng::Ref<SandWorm>> sandwormScript;
@@ -319,13 +340,29 @@ class LevelEditor : public eng::Component {
   void ShowComputerPanel();
   void ShowTransporterEditPanel();
 
+  // Test play. A second start, or an exit outside test play, does nothing; a level that cannot
+  // be written whole stops the start with a message and stays as it is.
+  void TestLevel();
+  void ExitTestLevel();
+  // A barrier of the editor scene switched: its links (node A, node B, kind 2 = both ways)
+  // open or close in the editor's path graph. Links naming nodes the graph lacks are passed over.
+  void UpdateTransporterConnection(const std::vector<eng::Vector3>& nodeInfo, bool connectionOn) override;
+  void AddPlatformEdgeWayPointNodes();
+  void AddTransporterWayPointNodes();
+  void UpdatePlatformWayPointNode(int updateNode);
+  void UpdateTransporterWayPointNode(int updateNode);
+  // Where a row of the platform layer is open: 0 left, 1 centre (also for a full row), 2 right.
+  int OpeningIndex(int row) const;
+  void OnPhysicsStep() override;
+
   // Slot labels and clearing.
   void RefreshLoadAndSaveMenus();
   void ClearData(bool clearSavedData);
   static std::string SlotLabel(int slot, const std::string& slotText);
 
   // The level text.
-  void ExportData(bool showMessage, int selectedRecord, bool emailData);
+  // False, with nothing written, when an object lacks what the text needs.
+  bool ExportData(bool showMessage, int selectedRecord, bool emailData);
   void FinishExportData();
   void ImportData();
   void ImportDataNow(std::string allData);
@@ -396,6 +433,13 @@ class LevelEditor : public eng::Component {
   void ReplaceVine(int step);
   void SetEdgeType(NodeKind kind, int edgeType);
   void MoveTunnelBy(eng::Vector3 by);
+  // Test play's path graph from one node group: graph ids are indexes into `nodes`.
+  void AddWayPointNodes(const eng::ObjectRef& group, std::vector<eng::Ref<Transporter>>& nodes);
+  void UpdateWayPointNode(const std::vector<eng::Ref<Transporter>>& nodes, int updateNode);
+  void GateElectricityLinks();
+  void SetConnection(int from, int to, bool connectionOn);
+  eng::Color testPlatformTint_, testCoverTint_;
+  float editViewSize_ = 0;  // the camera's view size while editing, put back at the end of test play
 };
 
 }  // namespace fk

@@ -187,7 +187,7 @@ std::string LevelEditor::Apply(const level_text::LevelData& level) {
     return {};
   };
   if (std::string e = paint(level.platform, platformTilemap, "platform"); !e.empty()) return e;
-  eng::Tilemap* lava = lavaTilemap.Get();
+  eng::Tilemap* lavaMap = lavaTilemap.Get();
   for (size_t i = 0; i < level.lava.size(); ++i) {
     const level_text::LavaCell& cell = level.lava[i];
     if (cell.index < 0) continue;
@@ -195,11 +195,11 @@ std::string LevelEditor::Apply(const level_text::LevelData& level) {
       return "ground-lava cell " + std::to_string(i) + " names lava entry " + std::to_string(cell.index) +
              ", beyond the palette";
     }
-    if (!lava) continue;
+    if (!lavaMap) continue;
     const int x = static_cast<int>(i) / level_text::kRows + 1, y = static_cast<int>(i) % level_text::kRows + 1;
-    lava->SetTile({x, y, 0}, lavaTiles[cell.index]);
+    lavaMap->SetTile({x, y, 0}, lavaTiles[cell.index]);
     const int degrees = level_text::LavaRotationDegrees(cell.qz10, cell.qw10);
-    if (degrees != 0) auto_tiling::SetLavaRotation(*lava, x, y, degrees);
+    if (degrees != 0) auto_tiling::SetLavaRotation(*lavaMap, x, y, degrees);
   }
 
   eng::Engine& engine = eng::Engine::Current();
@@ -254,7 +254,8 @@ std::string LevelEditor::Apply(const level_text::LevelData& level) {
     flow->timeBetweenFlows = r.timeBetweenFlows;
     flow->flowDuration = r.flowDuration;
     flow->flowLength = r.flowLength;
-    o->GetTransform().SetLocalEulerAngles({0, 0, r.rotation});
+    // The turn with its mouth offset, as the panel left it: the angle alone would move the mouth.
+    flow->SetRotation(static_cast<int>(std::lround(r.rotation)));
     flow->RestartLavaFlow();
   }
   if (!level.lavaFlows.complete) return {};
@@ -314,7 +315,11 @@ std::string LevelEditor::Apply(const level_text::LevelData& level) {
       Broadcast(*o, kDisableColliders, r.edgeType);
       if (r.edgeType >= -1 && r.edgeType <= 1) Broadcast(*o, kEdgeTo[r.edgeType + 1]);
       const int links[] = {r.edgeAboveID, r.edgeBelowID, r.edgeLeftID, r.edgeRightID};
-      for (int k = 0; k < 4; ++k) Broadcast(*o, kLinks[k], links[k]);
+      // A link to the node itself is "no link" as SetID left it: sent, it would come back as
+      // -1 and the text would change in a round trip.
+      for (int k = 0; k < 4; ++k) {
+        if (links[k] != r.id) Broadcast(*o, kLinks[k], links[k]);
+      }
     }
     if (section.complete) BroadcastOverChildren(parent, kEditorSetup, edges);
     return {};

@@ -296,7 +296,8 @@ void Ape::Escape() {
   eng::Voice(myAudio.Get(), apeIsFreeSound, kPitchMin, kPitchMax);
   if (eng::SceneObject* trapped = apeTrappedObject.Get()) trapped->SetActive(false);
   SetColliders(true);
-  if (eng::SceneObject* p = plantTrap.Get()) p->SendMessage(kApeEscaped, {}, eng::SendOptions::RequireReceiver);
+  // The plant may be held by the jaw that caught the Ape; the plant itself is above it.
+  if (eng::SceneObject* p = plantTrap.Get()) p->SendMessageUpwards(kApeEscaped, {}, eng::SendOptions::RequireReceiver);
   Invoke(kEscapeDone, kEscapeTime);
 }
 

@@ -1,8 +1,10 @@
 #include "level_objects/electricity_controller.h"
 
 #include <array>
+#include <cmath>
 
 #include "common/object_names.h"
+#include "level_objects/lava_flow.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "play/level_manager.h"
@@ -15,6 +17,7 @@ constexpr float kSwitchOnSeconds = 0.5f;  // sparks play before the beam shows
 constexpr float kInitialGatingSeconds = 0.5f;
 constexpr float kAutoToggleTimer = 99;  // a first link x above this is a timer in ms
 constexpr float kMillis = 0.001f;
+constexpr float kBarrierVolume = 0.5f;
 constexpr float kOffEmitterGrey = 0.45f;
 constexpr float kGlowScaleLow = 0.425f, kGlowScaleHigh = 0.575f;
 constexpr float kBossGreyLow = 0.75f, kBossGreyHigh = 0.95f;
@@ -56,6 +59,8 @@ void ElectricityController::Describe(eng::ClassBuilder<ElectricityController>& c
       .Field("bossLevel", &ElectricityController::bossLevel)
       .Field("glow", &ElectricityController::glow)
       .Field("emitters", &ElectricityController::emitters)
+      .Field("myAudio", &ElectricityController::myAudio)
+      .Field("barrierSound", &ElectricityController::barrierSound)
       .Method("ToggleElectricity", &ElectricityController::ToggleElectricity)
       .Method("SetUpAutoToggle", &ElectricityController::SetUpAutoToggle)
       .Method("InitializeElectricity", &ElectricityController::InitializeElectricity)
@@ -141,6 +146,7 @@ void ElectricityController::ToggleElectricity() {
     startOn = true;
     electricityIsOn = true;
     ShowSparks(true, true);
+    PlaySwitchOnSound();
     Invoke(kShowElectricityNow, kSwitchOnSeconds);
     connectionOn = false;  // cut at once, before the beam shows
   }
@@ -156,8 +162,25 @@ void ElectricityController::ShowElectricityNow() {
 void ElectricityController::Gate(bool connectionOn) {
   if (LevelManager* lm = levelManager.Get()) {
     lm->UpdateTransporterConnection(electTranspMatches, connectionOn);
+  } else if (eng::SceneObject* editor = levelEditor.Get()) {
+    if (TransporterGate* gate = editor->GetComponent<TransporterGate>()) {
+      gate->UpdateTransporterConnection(electTranspMatches, connectionOn);
+    }
   }
-  // The editor scene's twin, LevelEditor::UpdateTransporterConnection, joins here with the editor.
+}
+
+void ElectricityController::PlaySwitchOnSound() {
+  eng::AudioSource* audio = myAudio.Get();
+  if (audio == nullptr || !barrierSound) return;
+  // As loud as a lava spout's gush at the same distance: a far barrier is not heard.
+  const LevelManager* lm = levelManager.Get();
+  const eng::SceneObject* player = lm != nullptr ? lm->player.Get() : nullptr;
+  float scale = kBarrierVolume;
+  if (player != nullptr) {
+    const eng::Vector3 a = player->GetTransform().Position(), b = GetTransform().Position();
+    scale = LavaFlow::VolumeForDistance(std::hypot(a.x - b.x, a.y - b.y), kBarrierVolume);
+  }
+  if (scale > 0) audio->PlayOneShot(barrierSound, scale);
 }
 
 void ElectricityController::SetUpAutoToggle() {

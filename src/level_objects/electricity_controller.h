@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite_renderer.h"
@@ -19,6 +21,17 @@
 namespace fk {
 
 class LevelManager;
+
+// Who keeps the path graph of a scene whose barriers have no level manager (the level editor's
+// test play): a component on the scene object "levelEditor".
+class TransporterGate {
+ public:
+  // connectionOn: the barrier went off. Links as in electTranspMatches.
+  virtual void UpdateTransporterConnection(const std::vector<eng::Vector3>& nodeInfo, bool connectionOn) = 0;
+
+ protected:
+  ~TransporterGate() = default;
+};
 
 class ElectricityController : public eng::Component {
  public:
@@ -38,6 +51,8 @@ class ElectricityController : public eng::Component {
   bool bossLevel = false;
   eng::ObjectRef glow;
   std::vector<eng::Ref<eng::SpriteRenderer>> emitters;  // left, right
+  eng::Ref<eng::AudioSource> myAudio;  // the crackle as the beam switches on, fainter far away
+  eng::AudioClip barrierSound;
 
   // ---- state ----
   eng::ObjectRef levelEditor;  // "levelEditor", when there is no level manager
@@ -78,6 +93,7 @@ class ElectricityController : public eng::Component {
   void Gate(bool connectionOn);
   void ShowSparks(bool shown, bool play);
   void SetEmitterColour(float grey);
+  void PlaySwitchOnSound();
   bool BeamActive() const;
   eng::Routine AutoToggle(float delay, float onTime, float offTime);
 

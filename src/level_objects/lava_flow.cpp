@@ -287,22 +287,32 @@ float LavaFlow::DecreaseTimeBetween() {
   return timeBetweenFlows;
 }
 
+namespace {
+
+// The mouth's offset child for each quarter turn.
+struct QuarterTurn {
+  int degrees;
+  eng::Vector3 offset;
+};
+constexpr QuarterTurn kQuarterTurns[] = {{0, {0, 0, 0}}, {270, {-1, -1, 0}}, {180, {0, -2, 0}}, {90, {1, -1, 0}}};
+
+}  // namespace
+
 void LavaFlow::RotateClockwise() {
-  struct Turn {
-    int from, to;
-    eng::Vector3 offset;
-  };
-  static constexpr Turn kTurns[] = {{0, 270, {-1, -1, 0}}, {360, 270, {-1, -1, 0}}, {270, 180, {0, -2, 0}},
-                                    {180, 90, {1, -1, 0}}, {90, 0, {0, 0, 0}}};
-  const Turn* turn = nullptr;
-  for (const Turn& t : kTurns) {
-    if (t.from == spoutRotation) turn = &t;
-  }
-  if (turn) {
-    spoutRotation = turn->to;
-    if (eng::SceneObject* offset = horizontalOffset.Get()) offset->GetTransform().SetLocalPosition(turn->offset);
-  } else {
+  if (spoutRotation % 90 != 0) {
     spoutRotation -= 90;
+    GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(spoutRotation)});
+    return;
+  }
+  SetRotation(spoutRotation - 90);
+}
+
+void LavaFlow::SetRotation(int degrees) {
+  const int turn = ((degrees % 360) + 360) % 360;
+  spoutRotation = turn;
+  for (const QuarterTurn& q : kQuarterTurns) {
+    if (q.degrees != turn) continue;
+    if (eng::SceneObject* offset = horizontalOffset.Get()) offset->GetTransform().SetLocalPosition(q.offset);
   }
   GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(spoutRotation)});
 }

@@ -62,6 +62,9 @@ class LavaFlow : public eng::Component {
   float IncreaseTimeBetween();
   float DecreaseTimeBetween();
   void RotateClockwise();
+  // A stored turn put back as RotateClockwise leaves it: angle, and the mouth's offset child for
+  // a quarter turn (degrees taken as 0 to 359).
+  void SetRotation(int degrees);
   void PauseAudio();
   void UnpauseAudio();
 

@@ -48,9 +48,16 @@ void SpaceDoor::OpenDoor() {
   Show(shadow, false);
   closeTween_.Kill();
   openTween_ = finalLevel ? eng::Tween::LocalMoveX(&Object(), openPosition, 0.5f)
-                          : eng::Tween::MoveX(&Object(), openPosition, 0.5f);
+                          : eng::Tween::MoveX(&Object(), OpenWorldX(), 0.5f);
   openTween_.SetEase(eng::Ease::InBack);
   PlayClip(myAudio, doorOpenSound);
+}
+
+float SpaceDoor::OpenWorldX() const {
+  // openPosition is a world x of the segment as placed; a mirrored segment opens to the mirror side.
+  const LevelManager* manager = lm.Get();
+  if (manager == nullptr || !manager->flipped) return openPosition;
+  return 2 * manager->GetTransform().Position().x - openPosition;
 }
 
 void SpaceDoor::CloseDoor() {
@@ -258,6 +265,11 @@ void ComputerCountdown::OnStart() {
 }
 
 eng::Routine ComputerCountdown::Monitor() {
+  // The voice comes on with the final boss HUD, before the run is built and play begins: it
+  // waits for play, or it would end before it had called out a single second.
+  for (GameController* c = gc.Get(); c != nullptr && !c->gameActive && !c->gameWon; c = gc.Get()) {
+    co_await eng::NextFrame{};
+  }
   while (true) {
     GameController* controller = gc.Get();
     if (controller == nullptr || !controller->gameActive) break;

@@ -32,6 +32,8 @@ class SpaceDoor : public eng::Component {
   void CloseDoor();
   void PlayerClosesDoor();
   void ShadowOn();
+  // Where the door opens to in the world: openPosition, mirrored about the segment when it is.
+  float OpenWorldX() const;
 
   FK_COMPONENT(SpaceDoor)
 

@@ -246,6 +246,7 @@ void GameController::Describe(eng::ClassBuilder<GameController>& c) {
       .Field("screenCapture", &GameController::screenCapture)
       .Field("screenCaptureObject", &GameController::screenCaptureObject)
       .Field("musicLavaRoom", &GameController::musicLavaRoom)
+      .Field("bossMusic", &GameController::bossMusic)
       .Field("tutorialText", &GameController::tutorialText)
       .Method("PauseGameStatusChange", &GameController::PauseGameStatusChange)
       .Method("EnterBonusRoomRequest", &GameController::EnterBonusRoomRequest)
@@ -288,7 +289,6 @@ void GameController::OnCreate() {
   system.SetTargetFrameRate(kTargetFrameRate);
 
   if (Read(keys::kActiveWorld) == kFinalBossLevelCode) {
-    SwapInFinalBossHud();
     SetActiveIfSet(topGuiGroup, false);
     SetActiveIfSet(topGuiGroupFinalBoss, true);
     SetActiveIfSet(computerVoiceObject, true);
@@ -339,6 +339,15 @@ void GameController::OnEnable() {
   }
 }
 
+void GameController::PlayBossMusic() {
+  eng::AudioSource* source = music.Get();
+  if (source == nullptr || !bossMusic || source->clip == bossMusic) return;
+  // The level music may already have started on its own: it starts again with the boss loop.
+  const bool playing = source->IsPlaying();
+  source->clip = bossMusic;
+  if (playing) source->Play();
+}
+
 void GameController::ShowCounters() {
   auto show = [](const eng::Ref<eng::HudLabel>& label, int value) {
     if (eng::HudLabel* l = label.Get()) l->text = std::to_string(value);
@@ -358,6 +367,8 @@ void GameController::OnStart() {
   const int storedWorld = Read(keys::kActiveWorld);
   if (storedWorld == 34) SetActiveIfSet(sunlightGlow, false);
   if (storedWorld == kFinalBossLevelCode) {
+    // Its counters are found among the active objects, which the scene's are only once it runs.
+    SwapInFinalBossHud();
     SetActiveIfSet(lavaLayer, true);
     bossTimer = eng::Time::time() + kFinalBossBaseSeconds;
   }
@@ -402,6 +413,7 @@ void GameController::OnStart() {
   startingQTC = qtcCollected;
   startingGems = gemsCollected;
   bossLevel = IsBossLevelCode(activeWorld);
+  if (bossLevel) PlayBossMusic();
 
   eng::SystemServices::Current().SetCursorVisible(false);
 

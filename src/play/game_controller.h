@@ -90,6 +90,7 @@ class GameController : public eng::Component {
   bool demoComplete = false;  // a demo build: the exit of a level opens the demo-complete screen
   eng::Ref<eng::AudioSource> music, musicBonusRoom;
   eng::AudioClip successMusic;
+  eng::AudioClip bossMusic;  // what `music` plays on the boss levels, when set
 
   // Effects and the gem pools (at least 10 pickups each).
   std::vector<eng::Ref<eng::BoxCollider>> redGemObject, greenGemObject, blueGemObject, yellowGemObject;
@@ -284,6 +285,7 @@ class GameController : public eng::Component {
   void CreateBasePiece();
   bool IsFinalBoss() const;
   void ShowCounters();
+  void PlayBossMusic();
   void SwapInFinalBossHud();
   void SetBlackScreenColor(eng::Color colour);
   void PlayerLost();

@@ -125,6 +125,9 @@ void PlayerController::Describe(eng::ClassBuilder<PlayerController>& c) {
       .Field("myAudio", &PlayerController::myAudio)
       .Field("myAudioOneShot", &PlayerController::myAudioOneShot)
       .Field("enterPortalSound", &PlayerController::enterPortalSound)
+      .Field("shieldSound", &PlayerController::shieldSound)
+      .Field("sonicAttackSound", &PlayerController::sonicAttackSound)
+      .Field("deathSound", &PlayerController::deathSound)
       .Field("myListener", &PlayerController::myListener)
       .Field("myCollider", &PlayerController::myCollider)
       .Field("hatObject", &PlayerController::hatObject)
@@ -455,6 +458,10 @@ void PlayerController::PlayEnterPortalSound() {
   voice->Play();
 }
 
+void PlayerController::PlayOver(const eng::AudioClip& clip) {
+  if (eng::AudioSource* oneShot = myAudioOneShot.Get(); oneShot != nullptr && clip) oneShot->PlayOneShot(clip);
+}
+
 void PlayerController::PauseAudio() {
   if (eng::AudioSource* voice = myAudio.Get()) voice->Pause();
 }
@@ -470,6 +477,13 @@ void PlayerController::PlayJumpSound() {
 }
 
 // ---- animation -------------------------------------------------------------------------------
+
+void PlayerController::PlayPose(std::string_view pose) {
+  eng::Animator* a = anim.Get();
+  if (a == nullptr || a->LayerCount() <= kPoseLayer) return;
+  if (a->IsInState("death", kPoseLayer) && pose != "none") return;
+  a->Play(pose, kPoseLayer, 0.0f);
+}
 
 void PlayerController::DoJump(float duration) {
   if (eng::Animator* a = anim.Get()) a->CrossFade("jump", duration, 0, 0);
@@ -495,6 +509,9 @@ void PlayerController::Freeze() {
 void PlayerController::DieNow() {
   status = PlayerStatus::dead;
   Freeze();
+  PlayPose("death");
+  if (eng::AudioSource* voice = myAudio.Get()) voice->Stop();
+  PlayOver(deathSound);
   SetActive(shadow, false);
   DoJump(kDeathJumpBlend);
   const float y = GetTransform().Position().y;
@@ -556,6 +573,7 @@ void PlayerController::AdjustPlayer(float y) {
 void PlayerController::ResetFur() {
   ShowFur(false);
   status = PlayerStatus::active;
+  PlayPose("none");
   Object().SetActive(false);
 }
 

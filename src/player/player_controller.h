@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/controllers.h"
@@ -45,6 +46,10 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
  public:
   enum class PlayerStatus : int { active = 0, transporting = 1, damaged = 2, dead = 3, squishingApe = 4 };
 
+  // The animator layer of the short poses (hurt, death, shield, squish, sonic attack) drawn
+  // over the movement states; its "none" state has no art of its own.
+  static constexpr int kPoseLayer = 1;
+
   // Sound slots of fuzzletSounds.
   static constexpr int kPurrSound = 0, kHurtSound = 1, kPickupSound = 2, kBigLandingSound = 3, kLandingSound = 4,
                        kWalkRumbleSound = 5, kJumpSound = 6;
@@ -73,6 +78,7 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   eng::Ref<eng::AudioSource> myAudio;
   eng::Ref<eng::AudioSource> myAudioOneShot;
   eng::AudioClip enterPortalSound;
+  eng::AudioClip shieldSound, sonicAttackSound, deathSound;  // over whatever the one-shot voice plays
   eng::Ref<eng::AudioListener> myListener;
   eng::Ref<eng::Collider> myCollider;
 
@@ -128,6 +134,8 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   void BackToActive();
   void JumpingNow();
   void PlayJumpSound();
+  // Starts a pose on the pose layer; nothing replaces the death pose but "none".
+  void PlayPose(std::string_view pose);
   void AdjustPlayer(float y);
   void ResetFur();
   void EndIgnoreHits();
@@ -179,6 +187,7 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   eng::Routine GamepadCheck();
   void ShowFur(bool red);
   void FlipFur();
+  void PlayOver(const eng::AudioClip& clip);  // a one-shot over the one-shot voice
   void Freeze();  // the contact collider, body and character off
   float Now() const;
   void SubmitMission(int code) const;

@@ -207,6 +207,7 @@ void PlayerController::TrappedApe(eng::SceneObject& enemy) {
     }
     if (eng::JumpAbility* jump = jumpScript.Get()) jump->ResetJumpCount();
     enemy.SendMessageUpwards(kGettingEatenByPlant);
+    PlayPose("squish");
     status = Status::squishingApe;
     Invoke(kEndApeSquishedStatus, kSquishStatusSeconds);
     const eng::Vector3 at = enemy.GetTransform().Position() + kGemOffset;
@@ -234,6 +235,7 @@ void PlayerController::Squish(eng::SceneObject& enemy) {
   ThrowGem(eng::Random::Range(kRedGem, kYellowGem + 1), e + kGemOffset, dx < kSquishSide ? 2 : -2);
   const int side = dx < kSquishSide ? 1 : (dx > kSquishSide ? -1 : 0);
   enemy.SendMessageUpwards(kSquished, side);
+  PlayPose("squish");
   if (GameController* controller = gc.Get()) {
     controller->AddEnemiesHit(eng::Vector2(e.x, e.y - 1));
   } else if (eng::SceneObject* t = tutorial.Get()) {
@@ -257,6 +259,7 @@ eng::Routine PlayerController::TakeDamage(int) {
     }
   }
   PlaySoundOneShot(kHurtSound, eng::Random::Range(kHurtPitchMin, kHurtPitchMax), 0, 1, true);
+  PlayPose("hurt");  // a fatal hit keeps the death pose
   // A fatal hit has run DieNow above; the player stays dead through the flicker.
   if (status != Status::dead) status = Status::damaged;
   const float end = Now() + damageDuration;
@@ -367,6 +370,8 @@ void PlayerController::FireProjectile() {
   eng::SceneObject* sprite = playerSprite.Get();
   if (projectile == nullptr || sprite == nullptr) return;
   projectile->Object().SetActive(true);
+  PlayPose("sonicAttack");
+  PlayOver(sonicAttackSound);
   const int direction = static_cast<int>(sprite->GetTransform().LocalScale().x / kSpriteScaleUnit);
   projectile->FireSonicAttack(direction, sprite->GetTransform().Position());
 }
@@ -379,6 +384,11 @@ void PlayerController::StartShield() {
 
 eng::Routine PlayerController::ShieldRoutine() {
   SetActive(shield, true);
+  // A shield raised again as the player is enabled is not a new one.
+  if (!shieldOn) {
+    PlayPose("shield");
+    PlayOver(shieldSound);
+  }
   shieldOn = true;
   const float end = Now() + kShieldSeconds;
   while (Now() < end && !disableShield) co_await eng::NextFrame{};

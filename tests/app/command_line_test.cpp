@@ -32,8 +32,7 @@ TEST(CommandLine, RefusesBadArgumentsNamingThem) {
                         Case{{"--frames", "ten"}, "--frames expects a whole number"},
                         Case{{"--frames", "-3"}, "--frames expects a whole number"},
                         Case{{"--scene", "--headless"}, "--scene needs a value"},
-                        Case{{"--fly"}, "unknown option \"--fly\""},
-                        Case{{"--input", "x.txt"}, "--input needs --headless"}}) {
+                        Case{{"--fly"}, "unknown option \"--fly\""}}) {
     fk::Options o;
     std::string error;
     EXPECT_FALSE(fk::ParseCommandLine(c.args, o, error));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -121,10 +122,7 @@ eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); 
 
 eng::MovementMode Game::Mode() const {
   const auto* core = player->GetComponent<eng::CharacterCore>();
-  if (core == nullptr) {
-    ADD_FAILURE() << "the player has no CharacterCore";
-    return eng::MovementMode::None;
-  }
+  if (core == nullptr) throw std::logic_error("the Fuzzlet has no character core");
   return core->movementMode;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/platformer/jump_ability.h"
 #include "platform/render/tilemap.h"
 #include "level_objects/bonus_room.h"
+#include "level_objects/space_door.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/composite_collider.h"
 #include "play/game_controller.h"
@@ -83,12 +84,14 @@ struct Ledge {
   float Centre() const { return (left + right) / 2; }
 };
 
-// One step of a route: the frames from standing still on one ledge to landing on the next.
+// One step of a route: the frames from standing still on one ledge to landing on the next, or
+// to a door computer on the same ledge.
 struct Step {
   eng::Vector3 start;
   std::vector<float> move;  // stick per frame
   std::vector<bool> jump;   // button per frame
   Ledge target;
+  size_t doorsOpen = 0;     // how many of the route's doors its computers had opened by its start
 };
 
 // The world scene as the executable runs it, with the assembled run swapped for the pieces
@@ -124,8 +127,16 @@ class Climb {
     if (flipped) o->SendMessage("FlipLevel");
     o->SendMessage("RemovePortal");  // a route that picks up the cans must not end in a bonus room
     if (o->GetComponent<fk::LevelManager>() != nullptr) o->SendMessage("ActivateLevelManager");
-    for (const char* quiet : {"enemies", "hazards"}) {
-      if (eng::SceneObject* group = o->FindChild(quiet)) group->SetActive(false);
+    if (eng::SceneObject* group = o->FindChild("enemies")) group->SetActive(false);
+    // A space door and its computer are part of the way up, not hazards: they stay.
+    if (eng::SceneObject* group = o->FindChild("hazards")) {
+      for (eng::SceneObject* h : group->Children()) {
+        if (auto* computer = h->GetComponent<fk::ComputerSwitch>()) {
+          computers.push_back(computer);
+        } else if (h->GetComponentInChildren<fk::SpaceDoor>() == nullptr) {
+          h->SetActive(false);
+        }
+      }
     }
     for (const auto& tilemap : o->GetComponentsInChildren<eng::Tilemap>(true)) Collect(*tilemap);
     return o;
@@ -233,8 +244,35 @@ class Climb {
     return false;
   }
 
-  // Replays a step from its start with every press of the button moved by `shift` frames.
+  // Walks to each door computer standing on the ledge underfoot, unless the landing already
+  // touched it, and records the walk. Returns false when the Fuzzlet's touch does not open it.
+  bool VisitComputer(const Ledge& ledge, std::vector<Step>& steps) {
+    for (fk::ComputerSwitch* computer : computers) {
+      const eng::Vector3 c = computer->Object().GetTransform().Position();
+      if (std::abs(c.y - ledge.top - 1) > 0.1f || c.x < ledge.left || c.x > ledge.right) continue;
+      if (computer->door && std::find(opened.begin(), opened.end(), computer->door.Get()) != opened.end()) continue;
+      StandAt(At());
+      Step step{At(), {}, {}, ledge, opened.size()};
+      for (int f = 0; f < kStepFrames && computer->engaged == 1; ++f) {
+        input.move = c.x > At().x ? 1.0f : -1.0f;
+        step.move.push_back(input.move);
+        step.jump.push_back(false);
+        engine.RunFrame();
+      }
+      input.move = 0;
+      if (computer->engaged == 1) return false;
+      if (computer->door) opened.push_back(computer->door.Get());
+      if (!step.move.empty()) steps.push_back(step);
+    }
+    return true;
+  }
+
+  // Replays a step from its start with every press of the button moved by `shift` frames; the
+  // doors the climb had opened by then stand open.
   bool Replay(const Step& step, int shift) {
+    for (size_t i = 0; i < step.doorsOpen; ++i) {
+      if (opened[i]->myCollider->Enabled()) opened[i]->OpenDoor();
+    }
     StandAt(step.start);
     const int n = static_cast<int>(step.move.size());
     for (int f = 0; f < n + kStepFrames; ++f) {
@@ -259,13 +297,15 @@ class Climb {
       Step s;
       StandAt(At());
       if (!Record(targets[i], s)) return "no way found onto ledge " + std::to_string(i) + Describe(targets[i]);
+      s.doorsOpen = opened.size();
       recorded.push_back(s);
+      if (!VisitComputer(targets[i], recorded)) return "the door computer on ledge " + std::to_string(i) + " does not open";
     }
     const eng::Vector3 end = At();
     for (size_t i = 0; i < recorded.size(); ++i) {
       for (int shift : {0, -kSlack, kSlack}) {
         if (!Replay(recorded[i], shift)) {
-          return "the jump onto ledge " + std::to_string(i) + Describe(targets[i]) + " misses when pressed " +
+          return "the step " + std::to_string(i) + " onto" + Describe(recorded[i].target) + " misses when pressed " +
                  std::to_string(shift) + " steps off";
         }
       }
@@ -286,6 +326,8 @@ class Climb {
   fk::GameController* gc = nullptr;
   eng::SceneObject* player = nullptr;
   std::vector<Ledge> ledges;
+  std::vector<fk::ComputerSwitch*> computers;
+  std::vector<fk::SpaceDoor*> opened;  // in the order the climb opened them
 };
 
 std::vector<std::string> Segments(const std::string& world) {

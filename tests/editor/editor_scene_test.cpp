@@ -13,7 +13,10 @@
 #include "editor/emailer.h"
 #include "editor/level_editor.h"
 #include "editor/level_text.h"
+#include "enemies/ape.h"
 #include "enemies/glommer.h"
+#include "enemies/path_graph_component.h"
+#include "enemies/transporter.h"
 #include "enemies/tunnel_controller.h"
 #include "level_objects/electricity_controller.h"
 #include "level_objects/lava_flow.h"
@@ -558,6 +561,16 @@ TEST_F(EditorScene, BarrierLinksAreWrittenWholeOrNotAtAll) {
   editor->SelectElectricity({8, 8});
   ElectricityController* e = editor->currentElectricityScript.Get();
   ASSERT_NE(e, nullptr);
+  // A new barrier's beam already spans its electrodes, as a grow and a shrink leave it.
+  auto look = [&] {
+    std::string s = std::to_string(e->electricityScaler.Get()->GetTransform().LocalScale().x);
+    for (const eng::ObjectRef& segment : e->electricity) s += segment.Get()->ActiveSelf() ? " on" : " off";
+    return s;
+  };
+  const std::string placed = look();
+  editor->GrowElectricity();
+  editor->ShrinkElectricity();
+  EXPECT_EQ(look(), placed);
   EXPECT_TRUE(editor->UpdateElectricityLink("3", "", "2", "2"));
   EXPECT_EQ(e->electTranspMatches[1], eng::Vector3(3, 0, 2));
   struct Case {
@@ -620,6 +633,315 @@ TEST_F(EditorScene, SoundSwitchFlipsTheStoredChoice) {
   editor->ToggleSound();
   EXPECT_EQ(Plain().GetString("editorSound", ""), "on");
   EXPECT_TRUE(editor->myListener.Get()->Enabled());
+}
+
+// ---- test play ---------------------------------------------------------------------------
+
+class TestPlay : public EditorScene {
+ protected:
+  eng::PathGraph& Graph() { return *editor->pathGraphScript.Get()->Graph(); }
+  bool Open(int from, int to) {
+    const eng::PathConnection* c = Graph().FindConnection(from, to);
+    return c != nullptr && !c->disabled;
+  }
+  bool Shown(const char* name) {
+    eng::SceneObject* o = engine.Find(name);
+    return o != nullptr && o->ActiveInHierarchy();
+  }
+  // A jungle level: a floor, a breakable marker, two edge markers linked both ways (and links
+  // to a node the level lacks and to the node itself), the Ape and a plant trap.
+  static LevelData Jungle() {
+    LevelData level = LevelData::Empty("Ape Run", Environments::Jungle);
+    for (int x = 4; x <= 18; ++x) level.platform[level_text::CellIndex(x, 2)] = 4;
+    level.cover[level_text::CellIndex(6, 8)] = 18;
+    level.apes.records.push_back({1, {11, 7, 0}});
+    level.plantTraps.records.push_back({{15, 7, 0}});
+    level.edges.records.push_back({0, -1, 9, -1, -1, 1, {9, 5, 0}});
+    level.edges.records.push_back({1, 1, 1, -1, 0, 1, {37, 5, 0}});  // a link to itself is none
+    return level;
+  }
+  // Three pads in a row and two barriers: one showing its beam on link 0 -> 1, one off on the
+  // both-ways link 1 <-> 2, each also with links that gate nothing.
+  static LevelData Spaceship() {
+    LevelData level = LevelData::Empty("Pads", Environments::Spaceship);
+    for (int x = 2; x <= 20; ++x) level.platform[level_text::CellIndex(x, 2)] = 4;
+    for (int i = 0; i < 3; ++i) {
+      level.transporters.records.push_back(
+          {i, 0, -1, -1, i > 0 ? i - 1 : -1, i < 2 ? i + 1 : -1, {static_cast<float>(7 + 12 * i), 5, 0}});
+    }
+    level_text::ElectricityRecord on, off;
+    on.startOn = true;
+    on.position = {13, 9, 0};
+    on.links = {eng::Vector3(0, 1, 1), eng::Vector3(5, 5, 2), eng::Vector3(7, 9, 2), eng::Vector3(0, 0, 0)};
+    off.position = {25, 15, 0};
+    off.links = {eng::Vector3(1, 2, 2), eng::Vector3(200, 0, 0), eng::Vector3(2, 40, 2), eng::Vector3(0, 0, 0)};
+    level.electricity.records = {on, off};
+    level.switches.records.push_back({{31, 5, 0}});
+    level.computers.records.push_back({{41, 5, 0}});
+    return level;
+  }
+  void Paste(const LevelData& level) {
+    const std::string text = level_text::Write(level);
+    ASSERT_EQ(editor->CheckLevelText(text), "");
+    editor->GetPastedText(text);
+  }
+};
+
+TEST_F(TestPlay, JunglePlayArmsTheLevelAndTheExitPutsItBackAsItWas) {
+  eng::LogCapture log;
+  Paste(Jungle());
+  const std::string before = Written();
+  EXPECT_EQ(FirstDifference(level_text::Write(Jungle()), before), "") << "the text reads back as it was written";
+  editor->SwitchTileType("Ape");
+  editor->SelectApe({5, 3});  // the Ape's panel is open when Test is pressed
+  ASSERT_EQ(editor->currentEditMode, Modes::EditApe);
+
+  editor->TestLevel();
+  ASSERT_EQ(editor->currentEditMode, Modes::Testing);
+  EXPECT_EQ(Plain().GetString("editorLevelData", ""), before);
+  EXPECT_TRUE(Shown("Player"));
+  EXPECT_EQ(engine.Find("Player")->GetTransform().Position(), eng::Vector3(24, -4, 0));
+  EXPECT_TRUE(Shown("exitLevelButton"));
+  EXPECT_TRUE(Shown("testPlayControls"));
+  EXPECT_FALSE(Shown("editorButtonGroup"));
+  EXPECT_FALSE(Shown("clickableGridGroup"));
+  EXPECT_TRUE(Shown("sidesLayerJungle"));
+  EXPECT_TRUE(Shown("startSectionJungle0")) << "the bottom row is open at the left";
+  EXPECT_TRUE(editor->platformCollider.Get()->Enabled());
+  EXPECT_EQ(editor->coverTilemap.Get()->GetTile({6, 8, 0}), nullptr);
+  EXPECT_EQ(editor->breakableTilemap.Get()->GetTileName({6, 8, 0}), editor->platformTiles[18]);
+  // The graph: one node per marker, one connection per link, none for the link to node 9.
+  ASSERT_EQ(Graph().NodeCount(), 2);
+  EXPECT_TRUE(Open(0, 1));
+  EXPECT_TRUE(Open(1, 0));
+  EXPECT_EQ(Graph().FindNode(0)->connections.size(), 1u);
+  Ape* ape = editor->currentApeScript.Get();
+  ASSERT_NE(ape, nullptr);
+  ASSERT_EQ(ape->edgeScripts.size(), 2u);
+  EXPECT_EQ(ape->edgeScripts[1].Get()->id, 1);
+  EXPECT_EQ(ape->myPathGraph.Get(), editor->pathGraphScript.Get());
+  EXPECT_EQ(ape->plantTraps.size(), 1u);
+
+  editor->TestLevel();  // a second start adds nothing
+  EXPECT_EQ(Graph().NodeCount(), 2);
+  EXPECT_EQ(Graph().FindNode(0)->connections.size(), 1u);
+  engine.RunFrames(120);
+
+  editor->ExitTestLevel();
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
+  EXPECT_EQ(Graph().NodeCount(), 0);
+  EXPECT_FALSE(Shown("Player"));
+  EXPECT_FALSE(Shown("exitLevelButton"));
+  EXPECT_FALSE(Shown("testPlayControls"));
+  EXPECT_TRUE(Shown("editorButtonGroup"));
+  EXPECT_TRUE(Shown("clickableGridGroup"));
+  EXPECT_FALSE(Shown("sidesLayerJungle"));
+  EXPECT_FALSE(Shown("startSectionJungle0"));
+  EXPECT_FALSE(editor->platformCollider.Get()->Enabled());
+  EXPECT_EQ(editor->coverTilemap.Get()->GetTileName({6, 8, 0}), editor->platformTiles[18]);
+  EXPECT_EQ(editor->breakableTilemap.Get()->TileCount(), 0);
+  EXPECT_EQ(FirstDifference(before, Written()), "");
+  EXPECT_EQ(Plain().GetString("editorLevelData", ""), before);
+  editor->ExitTestLevel();  // outside test play: nothing
+  EXPECT_EQ(FirstDifference(before, Written()), "");
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_F(TestPlay, BarriersGateTheirLinksInTheEditorGraph) {
+  eng::LogCapture log;
+  Paste(Spaceship());
+  const std::string before = Written();
+  editor->UpdateTransporterConnection({eng::Vector3(0, 1, 2)}, false);  // no graph yet: nothing
+  editor->TestLevel();
+  ASSERT_EQ(editor->currentEditMode, Modes::Testing);
+  ASSERT_EQ(Graph().NodeCount(), 3);
+  EXPECT_FALSE(Open(0, 1)) << "the beam shows: 0 -> 1 is cut";
+  EXPECT_TRUE(Open(1, 0)) << "a one-way link leaves the way back";
+  EXPECT_TRUE(Open(1, 2));
+  EXPECT_TRUE(Open(2, 1));
+  EXPECT_TRUE(Shown("doorEditor"));
+  EXPECT_EQ(engine.Find("doorEditor")->GetTransform().LocalPosition(), eng::Vector3(20, 29, 0));
+
+  // The barrier switching in play cuts and restores its links through the editor.
+  std::vector<ElectricityController*> barriers;
+  for (int i = 0; i < 2; ++i) {
+    barriers.push_back(engine.Find("electricityGroup")->Child(i)->GetComponent<ElectricityController>());
+  }
+  barriers[0]->ToggleElectricity();
+  EXPECT_TRUE(Open(0, 1));
+  barriers[1]->ToggleElectricity();
+  EXPECT_FALSE(Open(1, 2));
+  EXPECT_FALSE(Open(2, 1));
+  engine.RunFrames(60);
+  barriers[1]->ToggleElectricity();
+  EXPECT_TRUE(Open(1, 2));
+  EXPECT_TRUE(Open(2, 1));
+
+  editor->ExitTestLevel();
+  EXPECT_EQ(Graph().NodeCount(), 0);
+  EXPECT_FALSE(Shown("doorEditor"));
+  EXPECT_EQ(FirstDifference(before, Written()), "");
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_F(TestPlay, OpeningsPickTheSections) {
+  struct Case {
+    std::vector<int> bottomFilled, topFilled;
+    const char* start;
+    const char* end;
+  };
+  auto all = [](std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<int> cells;
+    for (auto [from, to] : runs) {
+      for (int x = from; x <= to; ++x) cells.push_back(x);
+    }
+    return cells;
+  };
+  const Case cases[] = {
+      {{}, {}, "startSectionCanyon0", "endSectionCanyon0"},
+      {all({{1, 1}, {20, 22}}), all({{1, 9}, {13, 22}}), "startSectionCanyon1", "endSectionCanyon1"},
+      {all({{1, 12}}), all({{1, 3}, {11, 11}}), "startSectionCanyon2", "endSectionCanyon2"},
+      {all({{1, 22}}), all({{2, 2}, {10, 10}, {21, 21}}), "startSectionCanyon1", "endSectionCanyon1"},
+  };
+  editor->SwitchEnvironments("Canyon");
+  for (const Case& c : cases) {
+    editor->platformTilemap.Get()->ClearAllTiles();
+    for (int x : c.bottomFilled) editor->platformTilemap.Get()->SetTile({x, 1, 0}, editor->platformTiles[4]);
+    for (int x : c.topFilled) editor->platformTilemap.Get()->SetTile({x, 14, 0}, editor->platformTiles[4]);
+    editor->TestLevel();
+    EXPECT_TRUE(Shown(c.start)) << c.start;
+    EXPECT_TRUE(Shown(c.end)) << c.end;
+    EXPECT_TRUE(Shown("sidesLayerCanyon"));
+    editor->ExitTestLevel();
+    EXPECT_FALSE(Shown(c.start));
+    EXPECT_FALSE(Shown(c.end));
+  }
+}
+
+TEST_F(TestPlay, ALevelThatCannotBeWrittenIsNotPlayedAndStaysAsItIs) {
+  Paste(Spaceship());
+  Plain().SetString("slot-100", "a stale copy");
+  Plain().SetString("editorLevelData", "the working copy");
+  // A barrier that lost its fourth link cannot be written.
+  engine.Find("electricityGroup")->Child(0)->GetComponent<ElectricityController>()->electTranspMatches.resize(3);
+  eng::LogCapture log;
+  editor->TestLevel();
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
+  EXPECT_EQ(editor->dataMessageText.Get()->text, "THE LEVEL COULD NOT BE WRITTEN FOR TEST PLAY");
+  EXPECT_EQ(Plain().GetString("editorLevelData", ""), "the working copy");
+  EXPECT_FALSE(Shown("Player"));
+  EXPECT_TRUE(Shown("editorButtonGroup"));
+  EXPECT_EQ(Children("electricityGroup"), 2) << "the level is kept";
+  EXPECT_EQ(Graph().NodeCount(), 0);
+  editor->ExitTestLevel();
+  EXPECT_EQ(Children("electricityGroup"), 2);
+}
+
+TEST_F(TestPlay, AGraphEmptiedByDeletesMakesNoPathAndNoCrash) {
+  eng::LogCapture log;
+  Paste(Jungle());
+  editor->SwitchTileType("PlatformEdges");
+  Hold(eng::KeyCode::LeftShift);
+  editor->SelectPlatformEdge({4, 3});
+  editor->SelectPlatformEdge({18, 3});
+  Hold(eng::KeyCode::None);
+  ASSERT_EQ(Children("platformEdgeGroup"), 0);
+  editor->TestLevel();
+  ASSERT_EQ(editor->currentEditMode, Modes::Testing);
+  EXPECT_EQ(Graph().NodeCount(), 0);
+  Ape* ape = editor->currentApeScript.Get();
+  ASSERT_NE(ape, nullptr);
+  EXPECT_TRUE(ape->edgeScripts.empty());
+  ape->DoneResting();  // awake, it asks the empty graph for a way
+  engine.RunFrames(120);
+  EXPECT_TRUE(ape->waypoints.empty());
+  editor->ExitTestLevel();
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_F(TestPlay, TheBossVariantsLavaRisesUntilTheExit) {
+  editor->bossLevels = true;
+  editor->TestLevel();
+  eng::SceneObject* lava = engine.Find("lava");
+  ASSERT_NE(lava, nullptr);
+  const float from = lava->GetTransform().Position().y;
+  const int64_t steps = engine.PhysicsStepCount();
+  engine.RunFrames(30);
+  const int64_t ran = engine.PhysicsStepCount() - steps;
+  ASSERT_GT(ran, 0);
+  EXPECT_NEAR(lava->GetTransform().Position().y - from, 0.035f * static_cast<float>(ran), 1e-3f);
+  EXPECT_FALSE(Shown("sidesLayerUnderground")) << "no side walls in the Underground boss variant";
+  EXPECT_FALSE(Shown("endSectionUnderground1"));
+  editor->ExitTestLevel();
+  EXPECT_FALSE(lava->ActiveSelf());
+  EXPECT_EQ(lava->GetTransform().Position(), eng::Vector3(22, -15, 0));
+  EXPECT_FALSE(editor->rising);
+}
+
+// Every button of every edit panel, pressed on a fresh object of its kind, leaves a level whose
+// text the reader takes back unchanged.
+TEST_F(EditorScene, EveryPanelButtonLeavesALevelTheReaderTakesBack) {
+  struct Kind {
+    const char* environment;
+    const char* tool;
+    const char* panel;
+  };
+  const Kind kinds[] = {
+      {"Underground", "LavaFlow", "lavaFlowPanel"},  {"Underground", "Glommer", "glommerPanel"},
+      {"Canyon", "SandWorm", "sandwormPanel"},        {"Canyon", "Tunnel", "tunnelPanel"},
+      {"Jungle", "Ape", "apePanel"},                  {"Jungle", "PlantTrap", "plantTrapPanel"},
+      {"Jungle", "Vines", "vinePanel"},                {"Jungle", "PlatformEdges", "platformEdgePanel"},
+      {"Spaceship", "SpaceCat", "spaceCatPanel"},      {"Spaceship", "Electricity", "electricityPanel"},
+      {"Spaceship", "Switches", "switchPanel"},        {"Spaceship", "Computers", "computerPanel"},
+      {"Spaceship", "Transporters", "transporterPanel"},
+  };
+  eng::LogCapture log;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.tool);
+    editor->SwitchEnvironments(k.environment);
+    editor->SwitchTileType(k.tool);
+    editor->CheckTile(11, 7, true);
+    eng::SceneObject* panel = engine.Find(k.panel);
+    ASSERT_NE(panel, nullptr) << "the tool opens its panel on the new object";
+    for (eng::HudButton* button : panel->GetComponentsInChildren<eng::HudButton>()) {
+      const std::string name = button->Object().GetName();
+      // Close and the mate choices leave the panel; their own tests cover them.
+      if (name.find("Close") != std::string::npos || name.find("Choose") != std::string::npos ||
+          name.find("StartConnect") != std::string::npos) {
+        continue;
+      }
+      SCOPED_TRACE(name);
+      for (int press = 0; press < 3; ++press) {
+        button->Click();
+        EXPECT_TEXT_READS_BACK();
+      }
+    }
+    editor->currentEditMode = Modes::Main;
+    editor->ClearData(true);
+    panel->SetActive(false);
+  }
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_F(EditorScene, ARotatedLavaSpoutIsReadBackWhereItWas) {
+  editor->SwitchTileType("LavaFlow");
+  editor->SelectLavaFlow({12, 8});
+  editor->HideLavaFlowEditPanel();
+  for (int turns = 1; turns <= 4; ++turns) {
+    SCOPED_TRACE(turns);
+    editor->SelectLavaFlow({12, 8});
+    editor->RotateLavaFlow();
+    editor->HideLavaFlowEditPanel();
+    const LavaFlow* flow = editor->lavaFlowScript[0].Get();
+    ASSERT_NE(flow, nullptr);
+    const eng::Vector3 mouth = flow->horizontalOffset.Get()->GetTransform().Position();
+    const int rotation = flow->spoutRotation;
+    editor->GetPastedText(Written());
+    const LavaFlow* read = editor->lavaFlowScript[0].Get();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->spoutRotation, rotation);
+    EXPECT_EQ(read->horizontalOffset.Get()->GetTransform().Position(), mouth);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,23 @@
 // The level editor in a real window under a private Xvfb display, used with the mouse and the
 // keyboard through SDL's own event queue: a platform, a can and a Glommer go into a slot and
-// come back out of it.
+// come back out of it, and small levels of path nodes, tunnels, a barrier and the Ape are
+// test-played and come back as they were. With FK_EDITOR_SHOTS set to a folder, the editor and
+// test play are saved there as screenshots.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "common/play_world.h"
+#include "enemies/ape.h"
+#include "enemies/path_graph_component.h"
+#include "enemies/transporter.h"
+#include "enemies/tunnel_controller.h"
+#include "level_objects/electricity_controller.h"
+#include "level_objects/space_door.h"
 #include "game_components.h"
 #include "editor/level_editor.h"
 #include "editor/level_text.h"
@@ -130,6 +139,42 @@ class EditorWindow : public ::testing::Test {
     return n;
   }
 
+  // The level's text as test play writes it.
+  std::string Written() {
+    editor->ExportData(false, LevelEditor::kTestRecord, false);
+    return eng::Prefs::Plain().GetString("slot-100", "");
+  }
+  void ChooseEnvironment(const char* button) {
+    Click("menuShowSelectEnvironmentMenu");
+    Click(button);
+  }
+  void Floor(int y, int from, int to) {
+    Click("platformButton");
+    for (int x = from; x <= to; ++x) ClickCell(x, y);
+  }
+  // Two path nodes of the tool's kind on cells (4, 3) and (18, 3), linked both ways with the
+  // panels' choose buttons and mate clicks.
+  void NodePair(const char* tool, const std::string& panel, const std::string& choose) {
+    Click(tool);
+    ClickCell(4, 3);
+    Click((panel + "Close").c_str());
+    ClickCell(18, 3);
+    Click((panel + "Choose" + choose + "ConnectionLeft").c_str());
+    ClickCell(4, 3);
+    ClickCell(4, 3);
+    Click((panel + "Choose" + choose + "ConnectionRight").c_str());
+    ClickCell(18, 3);
+  }
+  bool Open(int from, int to) {
+    const eng::PathConnection* c = editor->pathGraphScript.Get()->Graph()->FindConnection(from, to);
+    return c != nullptr && !c->disabled;
+  }
+  void Shot(const char* name) {
+    const char* shots = std::getenv("FK_EDITOR_SHOTS");
+    if (shots == nullptr) return;
+    EXPECT_EQ(runner->SaveScreenshot(std::string(shots) + "/" + name), "");
+  }
+
   eng::testing::XvfbDisplay xvfb;
   fktest::TempFolder folder;
   std::unique_ptr<eng::Engine> engine;
@@ -201,6 +246,117 @@ TEST_F(EditorWindow, PlacesAPlatformACanAndAGlommerSavesThemAndReadsThemBack) {
   EXPECT_EQ(editor->currentLevelName.Get()->text, "Level: Window Cave");
   editor->ExportData(false, LevelEditor::kTestRecord, false);
   EXPECT_EQ(eng::Prefs::Plain().GetString("slot-100", ""), saved);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLevelAsItWas) {
+  eng::LogCapture log;
+
+  // Canyon: a pair of tunnel ends made mates with the panel and a mate click.
+  ChooseEnvironment("envCanyon");
+  Floor(2, 3, 20);
+  Click("toolTunnel");
+  ClickCell(5, 3);
+  Click("tunnelPanelClose");
+  ClickCell(15, 3);
+  Click("tunnelPanelStartConnectTunnelRequest");
+  ClickCell(5, 3);
+  eng::SceneObject* tunnels = engine->Find("TunnelGroup");
+  ASSERT_EQ(tunnels->ChildCount(), 2);
+  EXPECT_EQ(tunnels->Child(0)->GetComponentInChildren<TunnelController>(true)->mateID, 2);
+  std::string before = Written();
+  Shot("canyonEditor.png");
+  const float editView = eng::Camera::Main()->orthographicSize;
+  const SDL_Point gridCorner = Cell(1, 1);
+  Click("menuTestLevel");
+  ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
+  EXPECT_TRUE(tunnels->Child(0)->GetComponentInChildren<TunnelController>(true)->myCollider.Get()->Enabled());
+  for (int i = 0; i < 60; ++i) Frame();
+  // The player stands in the start section below the level, in sight from head to feet.
+  const eng::SceneObject* fuzzlet = engine->Find("Player");
+  ASSERT_NE(fuzzlet, nullptr);
+  for (const float dy : {0.0f, 2.0f}) {
+    const eng::Vector3 s = eng::Camera::Main()->WorldToScreenPoint(fuzzlet->GetTransform().Position() + eng::Vector3(0, dy, 0));
+    EXPECT_GT(s.y, 0) << "the player is below the window";
+    EXPECT_LT(s.y, kHeight);
+  }
+  Shot("canyonTestPlay.png");
+  Click("exitLevelButton");
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+  EXPECT_EQ(eng::Camera::Main()->orthographicSize, editView) << "the editing view is back";
+  EXPECT_EQ(Cell(1, 1).x, gridCorner.x);
+  EXPECT_EQ(Cell(1, 1).y, gridCorner.y);
+  EXPECT_EQ(Written(), before);
+  EXPECT_EQ(eng::Prefs::Plain().GetString("editorLevelData", ""), before);
+
+  // Jungle: two edge markers on a floor, linked both ways, and the Ape between them.
+  ChooseEnvironment("envJungle");
+  Floor(2, 3, 20);
+  NodePair("toolPlatformEdges", "platformEdgePanel", "PlatformEdge");
+  Click("toolApe");
+  ClickCell(11, 3);
+  Click("apePanelClose");
+  before = Written();
+  Shot("editor.png");
+  Click("menuTestLevel");
+  ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
+  ASSERT_EQ(editor->pathGraphScript.Get()->Graph()->NodeCount(), 2);
+  EXPECT_TRUE(Open(0, 1));
+  EXPECT_TRUE(Open(1, 0));
+  Ape* ape = editor->currentApeScript.Get();
+  ASSERT_NE(ape, nullptr);
+  const float startX = ape->myController.Get()->GetTransform().Position().x;
+  // The player in the start section wakes the Ape, which asks the editor's graph for its way.
+  for (int i = 0; i < 600 && ape->waypoints.empty(); ++i) Frame();
+  ASSERT_FALSE(ape->waypoints.empty()) << "the Ape got no way from the graph";
+  std::vector<eng::Vector3> markers;
+  for (int i = 0; i < 2; ++i) markers.push_back(engine->Find("platformEdgeGroup")->Child(i)->GetTransform().Position());
+  for (const eng::Waypoint& w : ape->waypoints) {
+    EXPECT_TRUE(std::find(markers.begin(), markers.end(), w.position) != markers.end())
+        << "waypoint (" << w.position.x << ", " << w.position.y << ") is no edge marker";
+  }
+  for (int i = 0; i < 120; ++i) Frame();
+  EXPECT_NE(ape->myController.Get()->GetTransform().Position().x, startX) << "the Ape runs";
+  Shot("testplay.png");
+  Click("exitLevelButton");
+  EXPECT_EQ(editor->pathGraphScript.Get()->Graph()->NodeCount(), 0);
+  EXPECT_EQ(Written(), before);
+
+  // Spaceship: two transporter pads linked both ways, a barrier whose first link row cuts both
+  // directions, and a switch that toggles it.
+  ChooseEnvironment("envSpaceship");
+  Floor(2, 3, 20);
+  NodePair("toolTransporters", "transporterPanel", "Transporter");
+  Click("toolElectricity");
+  ClickCell(11, 8);
+  const char* texts[] = {"0", "1", "2"};
+  for (int i = 0; i < 3; ++i) {
+    Click(("link0" + std::to_string(i)).c_str());
+    Type(texts[i]);
+  }
+  Click("linkSet0");
+  ElectricityController* barrier = editor->currentElectricityScript.Get();
+  ASSERT_NE(barrier, nullptr);
+  EXPECT_EQ(barrier->electTranspMatches[0], eng::Vector3(0, 1, 2));
+  Click("electricityPanelClose");
+  Click("toolSwitches");
+  ClickCell(15, 3);
+  Click("switchPanelClose");
+  before = Written();
+  Shot("spaceshipEditor.png");
+  Click("menuTestLevel");
+  ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
+  EXPECT_FALSE(Open(0, 1)) << "the beam shows";
+  EXPECT_FALSE(Open(1, 0));
+  ComputerSwitch* lever = engine->Find("switchesGroup")->Child(0)->GetComponent<ComputerSwitch>();
+  ASSERT_NE(lever, nullptr);
+  lever->FlipSwitch(false);  // as the SpaceCat flips it
+  EXPECT_TRUE(Open(0, 1)) << "the barrier is off";
+  EXPECT_TRUE(Open(1, 0));
+  for (int i = 0; i < 60; ++i) Frame();
+  Shot("spaceshipTestPlay.png");
+  Click("exitLevelButton");
+  EXPECT_EQ(Written(), before);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 

@@ -8,6 +8,7 @@
 #include "common/play_world.h"
 #include "common/stored_keys.h"
 #include "menus/menus_components.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "play/play_components.h"
 #include "player/player_components.h"
@@ -530,7 +531,7 @@ struct LevelCodeCase {
 
 class LevelCodes : public RunFixture, public ::testing::WithParamInterface<LevelCodeCase> {};
 
-TEST_P(LevelCodes, GiveTheKindTheBonusFolderAndTheWorldsObjects) {
+TEST_P(LevelCodes, GiveTheKindTheBonusFolderTheWorldsObjectsAndTheBossMusic) {
   const LevelCodeCase& c = GetParam();
   Prefs().SetInt("activeWorld", c.stored);
   auto object = [&](const char* name, bool active) {
@@ -544,7 +545,22 @@ TEST_P(LevelCodes, GiveTheKindTheBonusFolderAndTheWorldsObjects) {
   gc->topGuiGroupFinalBoss = object("topGuiFinalBoss", false);
   gc->computerVoiceObject = object("computerVoice", false);
   gc->pauseButton = object("pauseButton", false);
+  // The level music plays as its object comes on; a boss level starts its own loop instead.
+  auto clip = [](const char* name) {
+    auto data = std::make_shared<eng::AudioClipData>();
+    data->name = name;
+    data->length = 10;
+    return eng::AudioClip(data);
+  };
+  eng::AudioSource* levelMusic = world.engine.CreateObject("levelMusic")->AddComponent<eng::AudioSource>();
+  levelMusic->clip = clip("world");
+  levelMusic->loop = true;
+  levelMusic->Play();
+  gc->music = levelMusic;
+  gc->bossMusic = clip("boss");
   Start();
+  EXPECT_EQ(levelMusic->clip.Name(), c.boss ? "boss" : "world");
+  EXPECT_TRUE(levelMusic->IsPlaying());
   EXPECT_EQ(gc->activeWorld, c.activeWorld);
   EXPECT_EQ(gc->filePath, c.filePath);
   EXPECT_EQ(gc->bossLevel, c.boss);

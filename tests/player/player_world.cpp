@@ -224,6 +224,9 @@ Fuzzlet& PlayerWorld::Spawn(Vector3 feet) {
   const char* sounds[] = {"purr", "hurt", "pickup", "bigLanding", "landing", "walkRumble", "jump"};
   for (const char* s : sounds) pc.fuzzletSounds.push_back(Clip(s, 0.5));
   pc.enterPortalSound = Clip("enterPortal", 1.0);
+  pc.shieldSound = Clip("shield", 0.4);
+  pc.sonicAttackSound = Clip("sonicAttack", 0.5);
+  pc.deathSound = Clip("death", 1.5);
   pc.myAudio = f.voice;
   pc.myAudioOneShot = f.oneShot;
   pc.myListener = listener;

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
 #include "common/object_names.h"
-#include "common/play_world.h"
+#include "common/whole_game.h"
 #include "common/tags.h"
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
@@ -67,10 +66,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
     {"AIGenerateRewards", "segments and bonus rooms"},
-    {"Ape", "segments and bonus rooms"},
-    {"ApeAnimationEvents", "segments and bonus rooms"},
-    {"ApeColliders", "segments and bonus rooms"},
-    {"ApeEdgeDetector", "segments and bonus rooms"},
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
@@ -81,8 +76,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"FallingObject", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"JungleAnimalsBG", "segments and bonus rooms"},
-    {"LaserController", "segments and bonus rooms"},
-    {"LaserShot", "segments and bonus rooms"},
     {"LavaDrip", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
@@ -94,13 +87,11 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"NextGlommer", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
-    {"PathGraphComponent", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
     {"ProjectileBouncing", "segments and bonus rooms"},
     {"ProjectileBouncingPoolController", "segments and bonus rooms"},
     {"ProjectileBouncingPositioner", "segments and bonus rooms"},
-    {"RedLightSpinner", "segments and bonus rooms"},
     {"RewardPoolController", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
@@ -108,32 +99,20 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"ScaleObject", "segments and bonus rooms"},
     {"SendGeneralMessage", "segments and bonus rooms"},
     {"ShadowFollow", "segments and bonus rooms"},
-    {"ShootingTrigger", "segments and bonus rooms"},
-    {"SpaceCat", "segments and bonus rooms"},
-    {"SpaceCatAnimationEvents", "segments and bonus rooms"},
-    {"SpaceCatEdgeDetector", "segments and bonus rooms"},
-    {"SpaceCatProtector", "segments and bonus rooms"},
-    {"SpaceDoor", "segments and bonus rooms"},
-    {"SpaceDoorCloser", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
-    {"Transporter", "segments and bonus rooms"},
-    {"TransporterLineBeam", "segments and bonus rooms"},
-    {"Transporter_Shader", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
     {"TriggerTrapController", "segments and bonus rooms"},
     {"TunnelController", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
-    {"WakeUpApe", "segments and bonus rooms"},
-    {"WakeUpCat", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
     {"LevelSlotSelected", "the level editor's scene"},
     {"SaveLevelSlotSelected", "the level editor's scene"},
 };
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"pathGraph", "rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "Ape", "SpaceCat", "Switches", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingNames = {"rewardPoolController"};
+const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "Tunnel", "lavaLight"};
 
 struct Placement {
   std::string file;
@@ -142,9 +121,7 @@ struct Placement {
 
 class ShippedData {
  public:
-  ShippedData() : platform(engine, fk::GameServices(folder.Path(), eng::Settings(), true)) {
-    fk::RegisterGameComponents();
-    fk::SeedGame(7u);
+  ShippedData() {
     for (const auto& n : eng::ClassRegistry::Get().Names()) {
       if (engineClasses.count(n) == 0) gameClasses.insert(n);
     }
@@ -227,10 +204,10 @@ class ShippedData {
     return out;
   }
 
-  std::set<std::string> engineClasses = EngineClassNames();
-  fktest::TempFolder folder;
-  eng::Engine engine{fktest::ConfigFor(FK_ASSETS_DIR)};
-  eng::PlatformServices platform;
+  std::set<std::string> engineClasses = EngineClassNames();  // before the game registers its own
+  fktest::Game game{7u};
+  eng::Engine& engine = game.engine;
+  eng::PlatformServices& platform = game.platform;
   std::set<std::string> gameClasses;
   std::vector<std::string> files;
   std::vector<std::pair<std::string, eng::SceneObject*>> templates;
@@ -279,13 +256,19 @@ TEST(ShippedSceneData, EveryComponentClassIsPlacedButTheFewLeftOutOnPurpose) {
   std::vector<std::string> unplaced, stale;
   for (const std::string& name : d.gameClasses) {
     const bool isPlaced = d.placed.count(name) > 0;
-    const bool excused = kUnplacedOnPurpose.count(name) > 0 || kAwaitingPlacement.count(name) > 0;
+    const auto waiting = kAwaitingPlacement.find(name);
+    const bool onPurpose = kUnplacedOnPurpose.count(name) > 0;
+    const bool excused = onPurpose || waiting != kAwaitingPlacement.end();
     if (!isPlaced && !excused) unplaced.push_back(name);
-    if (isPlaced && excused) stale.push_back(name + " is placed in " + d.placed[name].front().file);
+    if (isPlaced && excused) {
+      stale.push_back(name + " is placed in " + d.placed[name].front().file + " (listed as " +
+                      (onPurpose ? "unplaced on purpose" : "waiting for " + waiting->second) + ")");
+    }
   }
   EXPECT_TRUE(unplaced.empty()) << "classes no scene or template places:" << Lines(unplaced);
   EXPECT_TRUE(stale.empty()) << "listed as unplaced but placed (take them off the list):" << Lines(stale);
   for (const auto& [name, reason] : kUnplacedOnPurpose) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
+  for (const auto& [name, reason] : kAwaitingPlacement) EXPECT_TRUE(d.gameClasses.count(name)) << name << " is no class";
 }
 
 TEST(ShippedSceneData, EveryScenePlaysSound) {

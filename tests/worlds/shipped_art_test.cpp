@@ -1,6 +1,7 @@
 // Everything the shipped scenes and templates draw or play has a file: every sprite, HUD sprite
-// and tile name has art under assets/art (each frame and autotile case of it), and every clip
-// of the clip table has its sound file.
+// and tile name has art under assets/art (each frame and autotile case of it), so has every
+// entry of the tile palettes the editor paints from, and every clip of the clip table has its
+// sound file.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,22 @@ class ShippedArt : public ::testing::Test {
       }
     }
   }
+  // Tile palettes that a component paints from at run time (the editor's "platformTiles" and
+  // the like): string arrays in fields whose names end in "Tiles".
+  void CollectPalettes(const nlohmann::json& node, const std::string& where) {
+    if (node.is_object()) {
+      for (const auto& [key, value] : node.items()) {
+        if (key.size() > 5 && key.ends_with("Tiles") && value.is_array()) {
+          for (const auto& name : value) {
+            if (name.is_string()) Note(name.get<std::string>(), where);
+          }
+        }
+        CollectPalettes(value, where);
+      }
+    } else if (node.is_array()) {
+      for (const auto& item : node) CollectPalettes(item, where);
+    }
+  }
   void Note(const std::string& name, const std::string& where) {
     if (!name.empty()) drawn.emplace(name, where);
   }
@@ -59,6 +76,7 @@ TEST_F(ShippedArt, EverySpriteTileAndClipOfTheShippedContentHasItsFile) {
     if (file.path().extension() != ".json") continue;
     nlohmann::json doc = nlohmann::json::parse(ReadText(file.path()), nullptr, false, true);
     ASSERT_FALSE(doc.is_discarded()) << file.path();
+    CollectPalettes(doc, file.path().filename().string());
     if (doc.contains("templates")) {
       for (auto& t : doc["templates"]) doc["objects"].push_back(t);
       doc.erase("templates");

@@ -312,13 +312,20 @@ TEST(WorldLevel, ABreakableBlockBreaksAtATouchAndThrowsItsGems) {
 // In every mode a segment that keeps its portal opens it when its cans of that mode are taken
 // and its enemies defeated; the portal takes the Fuzzlet into a bonus room, whose exit portal
 // brings it back where it left.
-class BonusPortal : public ::testing::TestWithParam<const char*> {};
+struct PortalCase {
+  const char* scene;
+  int level;
+  const char* mode;
+  int enemies;  // a Jungle segment counts its Ape; a Spaceship segment only its cans
+};
+class BonusPortal : public ::testing::TestWithParam<PortalCase> {};
 
 TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
+  const PortalCase& c = GetParam();
   Game game;
   eng::LogCapture log;
-  game.platform.Stores().Encrypted().SetString("gameMode", GetParam());
-  game.Load("05 jungle", 31);  // plant traps are never defeated, so the cans alone open it
+  game.platform.Stores().Encrypted().SetString("gameMode", c.mode);
+  game.Load(c.scene, c.level);
   game.engine.RunFrames(5);
   fk::LevelManager* lm = nullptr;
   for (size_t i = 0; i < 8 && lm == nullptr; ++i) {
@@ -328,6 +335,12 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   ASSERT_NE(lm, nullptr) << "some segment keeps its portal";
   eng::SceneObject* portal = lm->portal.Get();
   EXPECT_FALSE(portal->ActiveSelf());
+  // The segment's Ape, as if fed to a plant trap (plant traps themselves are never defeated).
+  const bool hard = std::string(c.mode) == "hard";
+  const int enemies = hard ? lm->totalEnemiesInLevelHard : lm->totalEnemiesInLevelEasy;
+  EXPECT_EQ(enemies, c.enemies);
+  for (int i = 0; i < enemies; ++i) lm->GotEnemy();
+  EXPECT_FALSE(portal->ActiveSelf());
   int cans = 0;
   for (const auto& can : lm->QTC) {
     if (!can->ActiveInHierarchy()) continue;
@@ -335,7 +348,7 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
     game.engine.RunFrames(3);
     ++cans;
   }
-  EXPECT_EQ(cans, std::string(GetParam()) == "easy" ? 4 : 2);
+  EXPECT_EQ(cans, std::string(c.mode) == "easy" ? 4 : 2);
   EXPECT_TRUE(portal->ActiveSelf()) << "opened by the last can";
 
   const eng::Vector3 portalAt = portal->GetTransform().Position();
@@ -363,7 +376,13 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BonusPortal, ::testing::Values("easy", "normal", "hard"));
+INSTANTIATE_TEST_SUITE_P(Modes, BonusPortal,
+                         ::testing::Values(PortalCase{"05 jungle", 31, "easy", 1}, PortalCase{"05 jungle", 31, "normal", 1},
+                                           PortalCase{"05 jungle", 31, "hard", 1}, PortalCase{"06 spaceship", 41, "easy", 0},
+                                           PortalCase{"06 spaceship", 41, "normal", 0}, PortalCase{"06 spaceship", 41, "hard", 0}),
+                         [](const ::testing::TestParamInfo<PortalCase>& p) {
+                           return std::string(p.param.scene).substr(3) + "_" + p.param.mode;
+                         });
 
 TEST(WorldLevel, TheFuzzletFacesTheWayTheStickWalksIt) {
   Game game;

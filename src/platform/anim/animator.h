@@ -59,6 +59,15 @@ class Animator : public Component {
   bool IsInState(std::string_view state, int layer = 0) const { return CurrentState(layer) == state; }
   // Seconds into the current state over its length; passes of a looping state add 1 each.
   float NormalizedTime(int layer = 0) const;
+  // The layer whose state is shown: the topmost layer with weight whose current state `shown`
+  // accepts (a pose layer drawn over the movement), else layer 0.
+  template <typename Shown>
+  int ShownLayer(Shown&& shown) const {
+    for (int layer = LayerCount() - 1; layer > 0; --layer) {
+      if (GetLayerWeight(layer) > 0 && shown(std::string_view(CurrentState(layer)))) return layer;
+    }
+    return 0;
+  }
   bool IsInTransition(int layer = 0) const;
   // The state being left during a cross-fade, and how far the fade is (0 to 1).
   const std::string& PreviousState(int layer = 0) const;

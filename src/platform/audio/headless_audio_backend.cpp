@@ -7,6 +7,7 @@ namespace eng {
 
 VoiceId HeadlessAudioBackend::Start(const AudioClipData& clip, double startSeconds, const VoiceSettings& settings) {
   const VoiceId id = next_++;
+  ++starts_[clip.name];
   Voice v;
   v.clip = &clip;
   v.settings = settings;

@@ -2,6 +2,9 @@
 // Audio without sound: each voice keeps its clip, settings, pause flag and playing time, which
 // advances with real time times the pitch; a clip that reaches its length ends unless it loops.
 
+#include <map>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/audio/audio_backend.h"
@@ -29,10 +32,16 @@ class HeadlessAudioBackend final : public AudioBackend {
   // For tests: an active voice, or null.
   const Voice* Find(VoiceId voice) const;
   size_t ActiveCount() const { return voices_.size(); }
+  // For tests: how many voices of the clip of this name were started.
+  int Starts(std::string_view clip) const {
+    auto it = starts_.find(clip);
+    return it == starts_.end() ? 0 : it->second;
+  }
 
  private:
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId next_ = 1;
+  std::map<std::string, int, std::less<>> starts_;
 };
 
 }  // namespace eng

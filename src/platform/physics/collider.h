@@ -88,6 +88,16 @@ class ShapeHasher {
 };
 
 namespace detail {
+// What a collider's fixtures were built from: its own fields, compared as they stand (by their
+// bits, so that a NaN compares equal to itself), and its subclass's shape inputs, hashed.
+struct ColliderInputs {
+  bool isTrigger = false;
+  int layer = 0;
+  uint32_t bits[5] = {0, 0, 0, 0, 0};  // offset x, y, density, friction, bounciness
+  uint64_t shape = 0;
+  bool operator==(const ColliderInputs&) const = default;
+};
+
 // The static shapes near one moving child, found with some room to spare so that the next
 // steps can reuse them while the child stays inside that room and no static shape changed.
 struct NearbyStatics {
@@ -111,11 +121,13 @@ struct ColliderState {
   std::vector<b2Fixture*> fixtures;
   Affine2 relative;          // object-local to body frame, as built
   uint64_t version = 0;      // transform version at the last sync
-  uint64_t shapeHash = 0;    // shape inputs at the last build
+  uint64_t aboveVersion = 0; // the parent chain's version at the last placement
+  Vector3 ownScale, ownAngles;  // the object's local scale and angles at the last placement
+  ColliderInputs inputs;     // at the last build
   bool built = false;        // synced at least once
   bool refused = false;      // the shape was refused (logged) for this hash
   bool movedLogged = false;  // "moved without a body" was logged
-  bool settled = false;      // has been through a step: later moves are moves
+  uint64_t joinedStep = 0;   // the world's step count when it joined: later moves are moves
   Affine2 placed;            // object-local to world at the last sync
   std::vector<NearbyStatics> nearby;  // per fixture child, while the collider moves
 };

@@ -27,14 +27,31 @@ const TileCellSource* CompositeCollider::Source() const {
   return nullptr;
 }
 
+CompositeCollider::CellSource CompositeCollider::Linked() const {
+  if (const Component* linked = tilemapLink_.GetBase(); linked != nullptr && &linked->Object() == &Object()) {
+    return {static_cast<const Tilemap*>(linked), nullptr};
+  }
+  const auto& components = Object().Components();
+  const Component* last = components.empty() ? nullptr : components.back().get();
+  if (sourceless_ && components.size() == sourcelessCount_ && last == sourcelessLast_) return {};
+  const Tilemap* tilemap = Object().GetComponent<Tilemap>();
+  tilemapLink_ = tilemap ? ComponentRefBase(tilemap->Id()) : ComponentRefBase();
+  const TileCellSource* source = tilemap ? nullptr : Source();
+  sourceless_ = tilemap == nullptr && source == nullptr;
+  sourcelessCount_ = components.size();
+  sourcelessLast_ = last;
+  return {tilemap, source};
+}
+
 void CompositeCollider::HashShape(ShapeHasher& h) const {
   h.Add(vertexDistance);
   h.Add(offsetDistance);
-  if (const Tilemap* tilemap = Object().GetComponent<Tilemap>()) {
+  const CellSource from = Linked();
+  if (const Tilemap* tilemap = from.tilemap) {
     h.Add(static_cast<uint64_t>(2));
     h.Add(tilemap->Version());
     h.Add(tilemap->CellSize().XY());
-  } else if (const TileCellSource* source = Source()) {
+  } else if (const TileCellSource* source = from.source) {
     h.Add(true);
     h.Add(source->CellsVersion());
     h.Add(source->CellSize());
@@ -49,12 +66,13 @@ std::string CompositeCollider::BuildShapes(LocalShapes& out) const {
   std::vector<CellCoord> sourceCells;
   const std::vector<CellCoord>* cells = &cells_;
   Vector2 size = cellSize_, origin = cellOrigin_;
-  if (const Tilemap* tilemap = Object().GetComponent<Tilemap>()) {
+  const CellSource from = Linked();
+  if (const Tilemap* tilemap = from.tilemap) {
     for (const auto& [cell, tile] : tilemap->Cells()) sourceCells.push_back({cell.x, cell.y});
     cells = &sourceCells;
     size = tilemap->CellSize().XY();
     origin = {};
-  } else if (const TileCellSource* source = Source()) {
+  } else if (const TileCellSource* source = from.source) {
     source->FilledCells(sourceCells);
     cells = &sourceCells;
     size = source->CellSize();

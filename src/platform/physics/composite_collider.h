@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class Tilemap;
+
 // What a tilemap offers the composite collider.
 class TileCellSource {
  public:
@@ -44,12 +46,23 @@ class CompositeCollider : public Collider {
   void HashShape(ShapeHasher& h) const override;
 
  private:
+  struct CellSource {
+    const Tilemap* tilemap = nullptr;
+    const TileCellSource* source = nullptr;
+  };
+  // Where the cells come from. Every step asks, so the answer is kept: a Tilemap until it is
+  // gone, and "neither" until a component is added to the object or leaves it.
+  CellSource Linked() const;
   const TileCellSource* Source() const;
 
   std::vector<CellCoord> cells_;
   Vector2 cellSize_{1, 1};
   Vector2 cellOrigin_;
   uint64_t cellsVersion_ = 0;
+  mutable ComponentRefBase tilemapLink_;  // a copy checks that it is its own object's
+  mutable bool sourceless_ = false;
+  mutable size_t sourcelessCount_ = 0;              // the object's components when none was found
+  mutable const Component* sourcelessLast_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 
@@ -11,6 +12,13 @@
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_build.h"
+
+// Box2D's step reads the clock about a dozen times for a profile that the game never reads.
+// These stand in for its timer in every program that links the physics world (the library
+// calls them through its symbol table), so the step makes no clock reads; its profile reads 0.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace eng {
 
@@ -92,26 +100,24 @@ Placement PlacementOf(const Transform& t) {
   return out;
 }
 
-// A shape's distance proxy without Box2D's polygon skin, so that queries and trigger tests
-// see the shapes at their true size (a circle's radius is its size and stays).
-void ExactProxy(b2DistanceProxy& proxy, const b2Shape& shape, int32 child) {
-  proxy.Set(&shape, child);
-  if (shape.GetType() != b2Shape::e_circle) proxy.m_radius = 0;
-}
-
-bool ExactOverlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b, int32 childB,
-                  const b2Transform& xfB) {
-  b2DistanceInput input;
-  ExactProxy(input.proxyA, a, childA);
-  ExactProxy(input.proxyB, b, childB);
-  input.transformA = xfA;
-  input.transformB = xfB;
-  input.useRadii = true;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput output;
-  b2Distance(&output, &cache, &input);
-  return output.distance < 10.0f * b2_epsilon;
+// Turns a transform to a world angle about z. Where every angle up the chain is about z alone
+// (the game's objects), the world angle is the sum of the local ones and no quaternion is needed.
+void SetWorldAngle(Transform& t, float radians) {
+  const float degrees = radians * kRadToDeg;
+  const Vector3 own = t.LocalEulerAngles();
+  float above = 0;
+  bool planar = own.x == 0 && own.y == 0;
+  for (const SceneObject* p = t.Object().Parent(); p && planar; p = p->Parent()) {
+    const Vector3 e = p->GetTransform().LocalEulerAngles();
+    planar = e.x == 0 && e.y == 0;
+    above += e.z;
+  }
+  if (planar) {
+    t.SetLocalEulerAngles({0, 0, degrees - above});
+  } else {
+    const Vector3 e = t.EulerAngles();
+    t.SetRotation(Quaternion::Euler({e.x, e.y, degrees}));
+  }
 }
 
 // A chain's child as a two-sided segment: queries see outlines from both sides.
@@ -269,6 +275,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   st = detail::ColliderState();
   st.world = this;
   st.serial = nextSerial_++;
+  st.joinedStep = steps_;
   st.index = static_cast<int>(colliders_.size());
   colliders_.push_back(&collider);
   st.rigidbody = collider.Object().GetComponentInParent<Rigidbody>();
@@ -394,16 +401,16 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
 
 // ---- sync --------------------------------------------------------------------------------
 
-uint64_t PhysicsWorld::ShapeHash(const Collider& c) const {
+detail::ColliderInputs PhysicsWorld::InputsOf(const Collider& c) const {
+  detail::ColliderInputs in;
+  in.isTrigger = c.isTrigger;
+  in.layer = c.Object().GetLayer();
+  const float values[5] = {c.offset.x, c.offset.y, c.density, c.friction, c.bounciness};
+  for (size_t i = 0; i < 5; ++i) in.bits[i] = std::bit_cast<uint32_t>(values[i]);
   ShapeHasher h;
-  h.Add(c.isTrigger);
-  h.Add(c.offset);
-  h.Add(c.density);
-  h.Add(c.friction);
-  h.Add(c.bounciness);
-  h.Add(static_cast<uint64_t>(c.Object().GetLayer()));
   c.HashShape(h);
-  return h.Value();
+  in.shape = h.Value();
+  return in;
 }
 
 void PhysicsWorld::ResolveBodies() {
@@ -456,30 +463,43 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
   auto& st = c.State();
-  const uint64_t hash = ShapeHash(c);
   const Transform& t = c.GetTransform();
   const uint64_t version = t.Version();
-  if (st.built && hash == st.shapeHash && version == st.version) return;
+  const detail::ColliderInputs inputs = InputsOf(c);
+  if (st.built && version == st.version && inputs == st.inputs) return;
+  // A collider on its body's own object that only moved (its scale, its angles and everything
+  // above it as they were) is carried by the body, which SyncBody has placed.
+  Rigidbody* rb = st.rigidbody;
+  const SceneObject* parent = c.Object().Parent();
+  const uint64_t above = parent ? parent->GetTransform().Version() : 0;
+  const bool own = rb && &rb->Object() == &c.Object();
+  if (own && st.built && inputs == st.inputs && above == st.aboveVersion && t.LocalScale() == st.ownScale &&
+      t.LocalEulerAngles() == st.ownAngles) {
+    st.version = version;
+    return;
+  }
   const bool moved = st.built && version != st.version;
   st.version = version;
+  st.aboveVersion = above;
+  st.ownScale = t.LocalScale();
+  st.ownAngles = t.LocalEulerAngles();
 
   const Placement placed = PlacementOf(t);
   const Affine2& world = placed.world;
-  Rigidbody* rb = st.rigidbody;
-  const Affine2 pose = rb && &rb->Object() != &c.Object() ? PlacementOf(rb->GetTransform()).Pose() : placed.Pose();
+  const Affine2 pose = rb && !own ? PlacementOf(rb->GetTransform()).Pose() : placed.Pose();
   const Affine2 relative = pose.InverseRigid() * world;
 
   // A change of scale or mirror reshapes static geometry in place; a move loses contacts.
   const bool reshaped = std::fabs(world.Determinant() - st.placed.Determinant()) > 1e-5f;
-  if (!rb && moved && st.settled && !st.movedLogged && !reshaped && !world.NearlyEquals(st.placed)) {
+  if (!rb && moved && st.joinedStep < steps_ && !st.movedLogged && !reshaped && !world.NearlyEquals(st.placed)) {
     st.movedLogged = true;
     Log::Warning("physics: collider of \"" + c.Object().GetName() +
                  "\" moved without a body; static colliders never meet, give it a kinematic body");
   }
   st.placed = world;
-  const bool rebuild = !st.built || hash != st.shapeHash || !relative.NearlyEquals(st.relative);
+  const bool rebuild = !st.built || !(inputs == st.inputs) || !relative.NearlyEquals(st.relative);
   if (rebuild) {
-    RebuildFixtures(c, relative, pose, hash);
+    RebuildFixtures(c, relative, pose, inputs);
   } else if (!rb && st.body && pose.IsFinite()) {
     st.body->SetTransform({pose.tx, pose.ty}, std::atan2(pose.b, pose.a));
     ++staticEpoch_;
@@ -497,12 +517,13 @@ void PhysicsWorld::DestroyFixtures(Collider& c) {
   st.fixtures.clear();
 }
 
-void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const Affine2& pose, uint64_t hash) {
+void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const Affine2& pose,
+                                   const detail::ColliderInputs& inputs) {
   auto& st = c.State();
   DestroyFixtures(c);
   ++staticEpoch_;
-  const bool wasRefused = st.refused && st.shapeHash == hash;
-  st.shapeHash = hash;
+  const bool wasRefused = st.refused && st.inputs == inputs;
+  st.inputs = inputs;
   st.relative = relative;
   st.refused = false;
 
@@ -524,9 +545,10 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
     st.body->SetTransform({pose.tx, pose.ty}, std::atan2(pose.b, pose.a));
   }
 
-  // An object shrunk to nothing (a shrink tween's end, a broken block) has no shape and no
-  // contacts until it grows again; that is not bad data, so nothing is logged.
-  if (relative.a == 0 && relative.b == 0 && relative.c == 0 && relative.d == 0) {
+  // An object shrunk to nothing or flattened to a line (a shrink tween's end, a broken block, a
+  // beam that grows from zero length) has no shape and no contacts until it grows again; that
+  // is not bad data, so nothing is logged.
+  if (relative.a * relative.d - relative.b * relative.c == 0) {
     st.refused = true;
     return;
   }
@@ -585,7 +607,7 @@ void PhysicsWorld::OnPhysicsPass() {
   }
   WriteBack();
   FindContacts();
-  for (Collider* c : colliders_) c->State().settled = true;
+  ++steps_;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -598,10 +620,7 @@ void PhysicsWorld::WriteBack() {
     Transform& t = rb->GetTransform();
     const Vector3 old = t.Position();
     t.SetPosition({pos.x, pos.y, old.z});
-    if (angle != st.syncedAngle && !rb->freezeRotation) {
-      const Vector3 e = t.EulerAngles();
-      t.SetRotation(Quaternion::Euler({e.x, e.y, angle * kRadToDeg}));
-    }
+    if (angle != st.syncedAngle && !rb->freezeRotation) SetWorldAngle(t, angle);
     st.syncedPosition = pos;
     st.syncedAngle = angle;
     st.version = t.Version();
@@ -684,7 +703,7 @@ void PhysicsWorld::Touch(Collider& x, Collider& y, bool trigger, const std::vect
 
 void PhysicsWorld::FindContacts() {
   // Static shapes near each moving child come from the broadphase with a margin, reused
-  // while the child stays inside it; moving children meet each other by a sweep along x.
+  // while the child stays inside it; moving children meet each other by a sweep along y.
   constexpr float kMargin = 1.0f;
   ++stamp_;
   events_.clear();
@@ -724,12 +743,13 @@ void PhysicsWorld::FindContacts() {
       }
     }
   }
-  std::sort(moving_.begin(), moving_.end(), [](const MovingChild& a, const MovingChild& b) { return a.lo[0] < b.lo[0]; });
+  // Swept up the level: the game's levels are tall and narrow, so few children share a height.
+  std::sort(moving_.begin(), moving_.end(), [](const MovingChild& a, const MovingChild& b) { return a.lo[1] < b.lo[1]; });
   for (size_t i = 0; i < moving_.size(); ++i) {
     const MovingChild& a = moving_[i];
-    for (size_t j = i + 1; j < moving_.size() && moving_[j].lo[0] <= a.hi[0]; ++j) {
+    for (size_t j = i + 1; j < moving_.size() && moving_[j].lo[1] <= a.hi[1]; ++j) {
       const MovingChild& b = moving_[j];
-      if (a.collider == b.collider || b.lo[1] > a.hi[1] || b.hi[1] < a.lo[1]) continue;
+      if (a.collider == b.collider || b.lo[0] > a.hi[0] || b.hi[0] < a.lo[0]) continue;
       TestPair(*a.collider, *a.fixture, a.child, *b.fixture, b.child);
     }
   }
@@ -875,15 +895,24 @@ bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
 
 class PhysicsWorld::RayQuery {
  public:
-  RayQuery(const PhysicsWorld& world, const QueryFilter& filter, b2Vec2 p1, b2Vec2 p2, bool all,
+  RayQuery(const PhysicsWorld& world, const QueryFilter& filter, b2Vec2 p1, b2Vec2 p2, RayScratch& scratch,
            std::vector<RaycastHit>& hits)
-      : world_(world), filter_(filter), p1_(p1), p2_(p2), all_(all), hits_(hits) {}
+      : world_(world), filter_(filter), p1_(p1), p2_(p2), scratch_(scratch), hits_(hits) {}
 
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     const b2BroadPhase& bp = world_.world_->GetContactManager().m_broadPhase;
     auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
     Collider* c = ColliderOf(proxy->fixture);
     if (!world_.Accepts(*c, filter_)) return input.maxFraction;
+    // Every shape that holds the start lies on the ray's own walk through the tree, so the
+    // starts-inside test needs no query of its own. A solid shape holding the start is hit
+    // there (a ray from inside it would not hit it on the way out); outlines have no inside.
+    const b2Shape::Type type = proxy->fixture->GetShape()->GetType();
+    if ((type == b2Shape::e_polygon || type == b2Shape::e_circle) && proxy->fixture->TestPoint(p1_)) {
+      auto& inside = scratch_.inside;
+      if (std::find(inside.begin(), inside.end(), c) == inside.end()) inside.push_back(c);
+      return input.maxFraction;
+    }
     b2RayCastOutput out;
     if (!RayCastChild(*proxy->fixture, proxy->childIndex, input, out)) return input.maxFraction;
     RaycastHit hit;
@@ -893,17 +922,15 @@ class PhysicsWorld::RayQuery {
     hit.normal = FromB2(out.normal);
     hit.distance = out.fraction * (p2_ - p1_).Length();
     hits_.push_back(hit);
-    fixtures_.push_back({proxy->fixture, proxy->childIndex});
-    return all_ ? input.maxFraction : out.fraction;
+    scratch_.fixtures.push_back({proxy->fixture, proxy->childIndex});
+    return input.maxFraction;  // every hit: the caller sorts them
   }
-
-  std::vector<std::pair<b2Fixture*, int32>> fixtures_;
 
  private:
   const PhysicsWorld& world_;
   const QueryFilter& filter_;
   b2Vec2 p1_, p2_;
-  bool all_;
+  RayScratch& scratch_;
   std::vector<RaycastHit>& hits_;
 };
 
@@ -935,26 +962,20 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
   const float length = unlimited ? kLongQuery : distance;
 
   // A ray that starts inside a solid shape hits it at distance 0.
-  std::vector<Collider*> inside;
-  OverlapPointAll(origin, filter, inside);
-  for (Collider* c : inside) {
-    RaycastHit hit;
-    hit.collider = c;
-    hit.point = origin;
-    hit.normal = -dir;
-    hits.push_back(hit);
-  }
+  RayScratch& scratch = rayScratch_;
+  scratch.inside.clear();
+  scratch.fixtures.clear();
   if (length > 0) {
     b2RayCastInput input;
     input.p1 = ToB2(origin);
     input.p2 = ToB2(origin + dir * length);
     input.maxFraction = 1.0f;
-    RayQuery query(*this, filter, input.p1, input.p2, true, hits);
+    RayQuery query(*this, filter, input.p1, input.p2, scratch, hits);
     world_->GetContactManager().m_broadPhase.RayCast(&query, input);
     if (unlimited) {
       // Measure far hits again over a short ray for float precision.
-      for (size_t i = inside.size(), k = 0; i < hits.size(); ++i, ++k) {
-        auto [fixture, child] = query.fixtures_[k];
+      for (size_t i = 0; i < hits.size(); ++i) {
+        auto [fixture, child] = scratch.fixtures[i];
         RaycastHit& hit = hits[i];
         const float back = std::max(0.0f, hit.distance - 1.0f);
         b2RayCastInput near;
@@ -970,7 +991,18 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
         hit.fraction = 0;
       }
     } else {
-      for (size_t i = inside.size(); i < hits.size(); ++i) hits[i].fraction = hits[i].distance / length;
+      for (RaycastHit& hit : hits) hit.fraction = hit.distance / length;
+    }
+  } else {
+    OverlapPointAll(origin, filter, scratch.inside);
+  }
+  // The starts-inside hits go first, in the tree's order, as the nearest of all.
+  if (!scratch.inside.empty()) {
+    hits.insert(hits.begin(), scratch.inside.size(), RaycastHit{});
+    for (size_t i = 0; i < scratch.inside.size(); ++i) {
+      hits[i].collider = scratch.inside[i];
+      hits[i].point = origin;
+      hits[i].normal = -dir;
     }
   }
   SortAndDedupe(hits);

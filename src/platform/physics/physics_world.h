@@ -119,10 +119,16 @@ class PhysicsWorld final : public EngineModule {
   };
   class StaticCollector;
   class RayQuery;
+  // Reused by every ray cast, so that a cast allocates nothing once warm.
+  struct RayScratch {
+    std::vector<Collider*> inside;
+    std::vector<std::pair<b2Fixture*, int>> fixtures;  // of each hit in cast order
+  };
 
   void SyncCollider(Collider& collider);
   void SyncBody(Rigidbody& body);
-  void RebuildFixtures(Collider& collider, const Affine2& relative, const Affine2& pose, uint64_t hash);
+  void RebuildFixtures(Collider& collider, const Affine2& relative, const Affine2& pose,
+                       const detail::ColliderInputs& inputs);
   void DestroyFixtures(Collider& collider);
   void ResolveBodies();
   // Colliders enabled since the last sync are synced again before a query, so that code
@@ -139,7 +145,7 @@ class PhysicsWorld final : public EngineModule {
                         bool flipNormals, bool checkLive);
   bool Accepts(const Collider& collider, const QueryFilter& filter) const;
   std::vector<SlotId>& Snapshot(SceneObject& object);
-  uint64_t ShapeHash(const Collider& collider) const;
+  detail::ColliderInputs InputsOf(const Collider& collider) const;
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
@@ -155,6 +161,7 @@ class PhysicsWorld final : public EngineModule {
   std::vector<Event> events_;
   std::vector<Exit> exits_;
   uint32_t stamp_ = 0;
+  uint64_t steps_ = 0;  // physics passes run
   uint64_t staticEpoch_ = 1;  // bumped whenever a static shape appears, moves or goes
   std::vector<MovingChild> moving_;
   std::vector<ContactPoint> scratchPoints_;
@@ -162,6 +169,7 @@ class PhysicsWorld final : public EngineModule {
   std::deque<std::vector<SlotId>> snapshots_;  // one per nesting depth; growing keeps the others in place
   int depth_ = 0;
   std::vector<RaycastHit> scratchHits_;
+  RayScratch rayScratch_;
   std::vector<std::pair<Rigidbody*, Vector2>> movedBodies_;  // MovePosition: velocity to restore
 };
 

@@ -268,4 +268,24 @@ std::string ToBox2DShapes(const LocalShapes& in, const Affine2& toBody, Box2DSha
   return {};
 }
 
+void ExactProxy(b2DistanceProxy& proxy, const b2Shape& shape, int32 child) {
+  proxy.Set(&shape, child);
+  if (shape.GetType() != b2Shape::e_circle) proxy.m_radius = 0;
+}
+
+bool ExactOverlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b, int32 childB,
+                  const b2Transform& xfB) {
+  b2DistanceInput input;
+  ExactProxy(input.proxyA, a, childA);
+  ExactProxy(input.proxyB, b, childB);
+  input.transformA = xfA;
+  input.transformB = xfB;
+  input.useRadii = true;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance < 10.0f * b2_epsilon;
+}
+
 }  // namespace eng

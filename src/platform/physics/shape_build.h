@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include "platform/physics/affine2.h"
@@ -39,5 +40,13 @@ void ApplyMass(b2Body& body, float (*density)(const b2Fixture&));
 // Convex pieces of a simple polygon (counter-clockwise, no repeated points): the polygon itself
 // when convex with at most `maxVertices`, else triangles. Empty when it is not simple.
 std::vector<std::vector<Vector2>> ConvexPieces(const std::vector<Vector2>& ccw, int maxVertices);
+
+// A shape's distance proxy without Box2D's polygon skin, so that queries and trigger tests
+// see the shapes at their true size (a circle's radius is its size and stays).
+void ExactProxy(b2DistanceProxy& proxy, const b2Shape& shape, int32 child);
+
+// Whether two shape children overlap or touch at their true size.
+bool ExactOverlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b, int32 childB,
+                  const b2Transform& xfB);
 
 }  // namespace eng

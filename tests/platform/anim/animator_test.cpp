@@ -189,8 +189,13 @@ TEST_F(Animators, LayersAndRuntimeErrors) {
   EXPECT_EQ(anim->CurrentState(1), "attackLayer");
   EXPECT_EQ(anim->CurrentState(0), "walk");
   EXPECT_EQ(anim->GetLayerWeight(1), 0.0f);
+  // The layer drawn: an upper layer with weight whose state has art, else the base layer.
+  auto hasArt = [](std::string_view s) { return s == "attackLayer"; };
+  EXPECT_EQ(anim->ShownLayer(hasArt), 0);  // no weight yet
   anim->SetLayerWeight(1, 0.25f);
   EXPECT_EQ(anim->GetLayerWeight(1), 0.25f);
+  EXPECT_EQ(anim->ShownLayer(hasArt), 1);
+  EXPECT_EQ(anim->ShownLayer([](std::string_view) { return false; }), 0);
   EXPECT_EQ(anim->GetInteger("lives"), 3);
 
   eng::LogCapture log;

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"TriggersSkipped", {0, 0}, {1, 0}, 100, kAllLayers, "Near", false, "Far", 6.5f},
         RayCase{"LayerMask", {0, 0}, {1, 0}, 100, 1u << 8, nullptr, true, "Wall", 8.5f},
         RayCase{"StartsInside", {3.2f, 0.1f}, {1, 0}, 100, kAllLayers, nullptr, true, "Near", 0},
+        RayCase{"ZeroLengthStartsInside", {3.2f, 0.1f}, {1, 0}, 0, kAllLayers, nullptr, true, "Near", 0},
         RayCase{"StartsInsideIgnored", {3.2f, 0}, {1, 0}, 100, kAllLayers, "Near", true, "Zone", 1.3f},
         RayCase{"Unlimited", {100, 0}, {1, 0}, kInfiniteDistance, kAllLayers, nullptr, true, "Distant", 2899.5f},
         RayCase{"Backwards", {20, 0}, {-1, 0}, kInfiniteDistance, kAllLayers, nullptr, true, "Wall", 10.5f},

@@ -167,12 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "self-intersecting polygon"},
         BadCase{"ZeroSizeBox", [](TestWorld&, SceneObject& o) { o.AddComponent<BoxCollider>()->size = {0, 1}; },
                 "BoxCollider of \"Broken\" refused: zero-size box"},
-        BadCase{"BoxScaledToNothing",
-                [](TestWorld&, SceneObject& o) {
-                  o.AddComponent<BoxCollider>();
-                  o.GetTransform().SetLocalScale({1, 0, 1});
-                },
-                "refused: degenerate polygon"},
         BadCase{"NaNOffset",
                 [](TestWorld&, SceneObject& o) { o.AddComponent<BoxCollider>()->offset = {kNaN, 0}; },
                 "refused: size or offset is not a number"},
@@ -219,20 +213,23 @@ TEST(PhysicsBadData, RefusedColliderComesBackWhenItsDataIsMended) {
 }
 
 TEST(PhysicsShapes, AColliderShrunkToNothingHasNoContactsAndComesBackWhenItGrows) {
-  TestWorld w;
-  LogCapture logs;
-  SceneObject* o = w.engine.CreateObject("Shrunk");
-  auto* box = o->AddComponent<BoxCollider>();
-  box->size = {2, 2};
-  w.Step();
-  ASSERT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
-  o->GetTransform().SetLocalScale({0, 0, 0});
-  w.Step(3);
-  EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
-  EXPECT_EQ(logs.Count("refused"), 0) << logs.All();
-  o->GetTransform().SetLocalScale({1, 1, 1});
-  w.Step();
-  EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+  // Shrunk whole, or flattened along one axis (a beam growing from zero length).
+  for (const Vector3 shrunk : {Vector3(0, 0, 0), Vector3(0, 1, 1), Vector3(1, 0, 1)}) {
+    TestWorld w;
+    LogCapture logs;
+    SceneObject* o = w.engine.CreateObject("Shrunk");
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {2, 2};
+    w.Step();
+    ASSERT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+    o->GetTransform().SetLocalScale(shrunk);
+    w.Step(3);
+    EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(logs.Count("refused"), 0) << logs.All();
+    o->GetTransform().SetLocalScale({1, 1, 1});
+    w.Step();
+    EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+  }
 }
 
 // ---- the layer table ----

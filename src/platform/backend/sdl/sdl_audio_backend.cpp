@@ -64,6 +64,9 @@ SdlAudioBackend::Clip* SdlAudioBackend::FindClip(const AudioClipData& data) {
       } else {
         Log::Warning("audio: cannot read " + path.string() + ": " + Mix_GetError());
       }
+    } else {
+      // Once per clip: the clip is kept, so later plays of it are silent without a word.
+      Log::Warning("audio: no sound file " + path.string() + " for \"" + data.name + "\"; it plays in silence");
     }
   }
   Clip* out = clip.get();

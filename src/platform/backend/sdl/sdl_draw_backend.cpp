@@ -296,9 +296,10 @@ const std::string& SdlDrawBackend::FrameName(const SpriteRenderer& sprite, const
   if (!info->states.empty()) {
     if (const Animator* animator = sprite.Object().GetComponent<Animator>();
         animator != nullptr && animator->Controller() != nullptr && animator->LayerCount() > 0) {
-      state = animator->CurrentState();
-      normalized = animator->NormalizedTime();
-      const AnimLayer& layer = animator->Controller()->layers.front();
+      const int shown = animator->ShownLayer([info](std::string_view s) { return info->states.contains(s); });
+      state = animator->CurrentState(shown);
+      normalized = animator->NormalizedTime(shown);
+      const AnimLayer& layer = animator->Controller()->layers[static_cast<size_t>(shown)];
       const int index = layer.FindState(state);
       loop = index < 0 || layer.states[static_cast<size_t>(index)].loop;
     }

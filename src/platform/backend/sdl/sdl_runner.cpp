@@ -152,6 +152,9 @@ std::string SdlRunner::Open() {
   render_->SetBackend(draw_.get());
   input_ = std::make_unique<SdlInputBackend>();
   inputSystem_->SetBackend(input_.get());
+  if (!options_.inputScript.empty()) {
+    if (std::string error = inputSystem_->LoadScriptFile(options_.inputScript.string()); !error.empty()) return error;
+  }
   if (options_.settings) {
     system_ = std::make_unique<SdlSystem>(*options_.settings, options_.dataFolder, window_);
     system_->MakeCurrent();

@@ -52,6 +52,9 @@ struct SdlRunnerOptions {
   std::filesystem::path dataFolder;
   // Sound: off keeps the audio silent without opening a device.
   bool sound = true;
+  // An input script (platform/input/input_script.h) played in place of the keyboard, mouse,
+  // gamepads and touch, as the headless runner plays one (for screenshots of a scripted scene).
+  std::filesystem::path inputScript;
 };
 
 class SdlRunner {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <sys/wait.h>
 
@@ -208,6 +209,27 @@ TEST_F(SdlWindowTest, KeyAndClickThroughTheEventQueueReachInputAndTheHudButton) 
   Push(click);
   ASSERT_TRUE(r.RunOneFrame());
   EXPECT_EQ(Probe()->clicks.size(), 1u);
+}
+
+TEST_F(SdlWindowTest, AnInputScriptPlaysInPlaceOfTheDevicesAndABadOneStopsTheStart) {
+  {
+    std::ofstream(folder / "click.input") << "frame 2: down Space\nframe 4: click 520 90\n";
+    eng::SdlRunnerOptions options;
+    options.inputScript = folder / "click.input";
+    eng::SdlRunner& r = Open(options);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(r.RunOneFrame());
+    EXPECT_EQ(Probe()->spaceDowns, 1);
+    EXPECT_EQ(Probe()->clicks, std::vector<int>{3}) << "the scripted click at the button's screen pixels";
+  }
+  runner.reset();
+  std::ofstream(folder / "bad.input") << "frame two: down Space\n";
+  eng::SdlRunnerOptions options;
+  options.inputScript = folder / "bad.input";
+  options.width = kWidth;
+  options.height = kHeight;
+  options.sound = false;
+  runner = std::make_unique<eng::SdlRunner>(*engine, options);
+  EXPECT_NE(runner->Start("window_test").find("bad.input"), std::string::npos);
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheRun) {

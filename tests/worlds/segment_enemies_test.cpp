@@ -1,0 +1,229 @@
+// The enemies of shipped segments, played in their world scene with the real Fuzzlet, physics
+// and path graphs: a Jungle Ape woken on its ledge chases the Fuzzlet over its edge markers and
+// either catches it or runs into a plant trap and is fed to it; a SpaceCat teleports between
+// its pads toward the Fuzzlet; a computer opens its hatch, and the hatch shut behind the
+// Fuzzlet stops the cat.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/whole_game.h"
+#include "enemies/ape.h"
+#include "enemies/space_cat.h"
+#include "enemies/transporter.h"
+#include "level_objects/plant_trap.h"
+#include "level_objects/space_door.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "play/game_controller.h"
+#include "play/level_manager.h"
+
+namespace {
+
+using fktest::Game;
+
+// A world scene with its assembled run taken away and one shipped segment in slot 0 (y 0 to 28),
+// set up as the run assembly sets it up; the rising lava is off.
+class ShippedSegment {
+ public:
+  ShippedSegment(const std::string& scene, int level, const std::string& segment, bool flipped = false) {
+    game.Load(scene, level);
+    game.engine.RunFrames(2);
+    for (auto& s : game.gc->levelObjectsArray) {
+      if (s) game.engine.Destroy(s.Get());
+    }
+    if (game.gc->baseLevel) game.engine.Destroy(game.gc->baseLevel.Get());
+    if (game.gc->lavaLayer) game.gc->lavaLayer->SetActive(false);
+    game.engine.RunFrames(1);
+    eng::SceneObject* source = game.engine.LoadTemplate("LEVELS/" + segment);
+    EXPECT_NE(source, nullptr) << segment;
+    if (source == nullptr) return;
+    root = game.engine.Instantiate(source, {0, 0, 0}, game.gc->mainGameplayObject.Get());
+    if (flipped) root->SendMessage("FlipLevel");
+    root->SendMessage("RemovePortal");
+    root->SendMessage("ActivateLevelManager");
+    lm = root->GetComponent<fk::LevelManager>();
+  }
+  // Stands the Fuzzlet at p (its feet) and lets it settle for a few frames.
+  void StandAt(eng::Vector3 p, int frames = 3) {
+    game.player->GetTransform().SetPosition(p);
+    game.player->GetComponent<eng::CharacterCore>()->velocity = {};
+    game.engine.RunFrames(frames);
+  }
+  template <class T>
+  T* Find(const std::string& path) const {
+    eng::SceneObject* o = root->FindChild(path);
+    return o ? o->GetComponentInChildren<T>(true) : nullptr;
+  }
+  bool RunUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) game.engine.RunFrame();
+    return done();
+  }
+
+  Game game;
+  eng::SceneObject* root = nullptr;
+  fk::LevelManager* lm = nullptr;
+};
+
+using ApeStatus = fk::Ape::EnemyStatus;
+
+// section001_LR: the Ape rests on the ledge at 6 (x 3 to 6); below it the ledge at 3 (x -6 to -1)
+// holds a plant trap at x -3.5, and the ledge at 0 (x 2 to 6) the wake-up trigger.
+struct ApeCase {
+  bool flipped;
+};
+class ApeChase : public ::testing::TestWithParam<ApeCase> {};
+
+TEST_P(ApeChase, WokenItFollowsItsGraphDownAndCatchesTheFuzzlet) {
+  const float m = GetParam().flipped ? -1.0f : 1.0f;
+  ShippedSegment s("05 jungle", 31, "Jungle/segments/section001_LR", GetParam().flipped);
+  eng::LogCapture log;
+  auto* ape = s.Find<fk::Ape>("enemies/ape");
+  ASSERT_NE(ape, nullptr);
+  s.game.engine.RunFrames(30);
+  EXPECT_EQ(ape->status, ApeStatus::resting) << "it sleeps until the Fuzzlet comes near";
+
+  const int health = s.game.gc->playerHealth;
+  s.StandAt({4.5f * m, 0, 0});  // into the wake-up trigger, on the ledge two below the Ape
+  std::vector<int> markers;
+  ASSERT_TRUE(s.RunUntil([&] {
+    if (ape->currentEdgeValue >= 0 && (markers.empty() || markers.back() != ape->currentEdgeValue)) {
+      markers.push_back(ape->currentEdgeValue);
+    }
+    return s.game.gc->playerHealth < health;
+  }, 600)) << "the Ape reaches the Fuzzlet and hits it";
+  // From the rest ledge's left end (12) down to the plant ledge's right end (11), then down to
+  // the Fuzzlet's ledge's left end (8): the nearest ends, as the graph links them.
+  ASSERT_GE(markers.size(), 3u);
+  EXPECT_EQ(std::vector<int>(markers.end() - 3, markers.end()), (std::vector<int>{12, 11, 8}));
+  EXPECT_NEAR(ape->myController->GetTransform().Position().y, 1, 0.01f) << "on the Fuzzlet's ledge";
+  EXPECT_TRUE(ape->status == ApeStatus::attacking || ape->attacking);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_P(ApeChase, LuredAcrossAPlantTrapItIsCaughtAndFedToThePlant) {
+  const float m = GetParam().flipped ? -1.0f : 1.0f;
+  ShippedSegment s("05 jungle", 31, "Jungle/segments/section001_LR", GetParam().flipped);
+  eng::LogCapture log;
+  auto* ape = s.Find<fk::Ape>("enemies/ape");
+  auto* plant = s.Find<fk::PlantTrap>("enemies/plantTrap");
+  ASSERT_NE(ape, nullptr);
+  ASSERT_NE(plant, nullptr);
+  s.StandAt({4.5f * m, 0, 0});
+  s.StandAt({-5.5f * m, 3, 0});  // beyond the plant on the ledge below the Ape
+  ASSERT_TRUE(s.RunUntil([&] { return ape->status == ApeStatus::chewed; }, 600)) << "the plant catches it";
+  s.game.engine.RunFrames(15);
+  EXPECT_NEAR(ape->myController->GetTransform().Position().x, -3 * m, 1e-3f) << "held at the jaws";
+  EXPECT_EQ(s.lm->enemiesDefeated, 0);
+
+  // The Fuzzlet drops onto the held Ape's head: the plant eats it and the segment counts it.
+  eng::SceneObject* head = ape->apeTrappedObject.Get();
+  ASSERT_TRUE(head->ActiveInHierarchy());
+  s.StandAt(head->GetTransform().Position() + eng::Vector3(0, 0.3f, 0), 2);
+  ASSERT_TRUE(s.RunUntil([&] { return s.lm->enemiesDefeated == 1; }, 300));
+  EXPECT_EQ(ape->status, ApeStatus::eaten);
+  EXPECT_EQ(plant->status, fk::PlantTrap::EnemyStatus::eating);
+  s.game.engine.RunFrames(80);
+  EXPECT_FALSE(ape->myController->ActiveSelf()) << "gone";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jungle, ApeChase, ::testing::Values(ApeCase{false}, ApeCase{true}),
+                         [](const ::testing::TestParamInfo<ApeCase>& p) { return p.param.flipped ? "mirrored" : "asPlaced"; });
+
+using CatStatus = fk::SpaceCat::EnemyStatus;
+
+// section001_RL: the cat waits on the ledge at 9 (x 0 to 4) with pads 14 (x 0.5) and 15 (x 3.5);
+// the ledge below (x -6 to -3, top 6) has pads 12 (x -5.5) and 13 (x -3.5), linked to 14.
+class SpaceCatSegment : public ::testing::TestWithParam<ApeCase> {};
+
+TEST_P(SpaceCatSegment, TheFuzzletEnteringStartsItAndItTeleportsDownThroughAPad) {
+  const float m = GetParam().flipped ? -1.0f : 1.0f;
+  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  eng::LogCapture log;
+  auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
+  ASSERT_NE(cat, nullptr);
+  eng::SceneObject* from = s.root->FindChild("transporterGroup/Transporter14");
+  eng::SceneObject* to = s.root->FindChild("transporterGroup/Transporter13");
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  s.game.engine.RunFrames(30);
+  EXPECT_EQ(cat->status, CatStatus::waiting) << "it waits for the Fuzzlet";
+  const eng::Vector3 start = cat->myController->GetTransform().Position();
+
+  s.StandAt({3 * m, -13, 0}, 2);  // through the segment's entry trigger
+  s.StandAt({4.5f * m, -9, 0});   // on the second ledge, far below the cat
+  EXPECT_EQ(cat->status, CatStatus::walking);
+  ASSERT_TRUE(s.RunUntil([&] { return cat->status == CatStatus::transporting; }, 400)) << "it reaches a pad";
+  EXPECT_NEAR(cat->myController->GetTransform().Position().x, from->GetTransform().Position().x, 1.75f);
+  EXPECT_EQ(cat->myController->GetTransform().Position().y, start.y);
+  EXPECT_TRUE(cat->transporterGlow->Object().ActiveSelf()) << "it glows out";
+  ASSERT_TRUE(s.RunUntil([&] { return cat->myController->GetTransform().Position().y < start.y; }, 200));
+  EXPECT_EQ(cat->myController->GetTransform().Position(), to->GetTransform().Position()) << "onto the linked pad";
+  ASSERT_TRUE(s.RunUntil([&] { return cat->transportComplete; }, 200));
+  EXPECT_FALSE(cat->transporterGlow->Object().ActiveSelf());
+  EXPECT_TRUE(cat->myGeo->ActiveSelf());
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST_P(SpaceCatSegment, AFuzzletInLineOnItsLedgeDrawsALaserShot) {
+  const float m = GetParam().flipped ? -1.0f : 1.0f;
+  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  eng::LogCapture log;
+  auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
+  ASSERT_NE(cat, nullptr);
+  eng::SceneObject* laser = cat->laser.Get();
+  ASSERT_NE(laser, nullptr);
+  EXPECT_FALSE(laser->ActiveSelf());
+  const int health = s.game.gc->playerHealth;
+  s.StandAt({3 * m, -13, 0}, 2);
+  s.StandAt({3.5f * m, 9, 0});  // on the cat's ledge, in its shooting area
+  bool fired = false;
+  ASSERT_TRUE(s.RunUntil([&] {
+    fired = fired || laser->ActiveSelf();
+    return s.game.gc->playerHealth < health;
+  }, 300));
+  EXPECT_TRUE(fired) << "hit by the laser, not by a paw";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+// section001_RL: the computer stands at x 5 on the ledge at -9 (x 3 to 6); its hatch spans x -2
+// to 1 at -6.25, jutting from under the ledge at -6 (x -6 to -1), and slides in under that ledge
+// to x -4 (the mirror side, 4, in a mirrored segment).
+TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndStopsTheCat) {
+  const float m = GetParam().flipped ? -1.0f : 1.0f;
+  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  eng::LogCapture log;
+  auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
+  auto* computer = s.Find<fk::ComputerSwitch>("hazards/computer");
+  auto* door = s.Find<fk::SpaceDoor>("hazards/spaceDoor");
+  ASSERT_NE(cat, nullptr);
+  ASSERT_NE(computer, nullptr);
+  ASSERT_NE(door, nullptr);
+  auto doorX = [&] { return door->Object().GetTransform().Position().x; };
+  EXPECT_FLOAT_EQ(doorX(), -0.5f * m);
+  EXPECT_TRUE(door->myCollider->Enabled());
+
+  s.StandAt({3 * m, -13, 0}, 2);
+  s.StandAt({5 * m, -9, 0});  // at the computer
+  EXPECT_EQ(computer->engaged, -1) << "opened by the Fuzzlet";
+  EXPECT_TRUE(cat->doorOpen) << "the cat now heads for the computer";
+  EXPECT_FALSE(door->myCollider->Enabled());
+  s.game.engine.RunFrames(30);
+  EXPECT_NEAR(doorX(), -4 * m, 1e-3f) << "slid in under the ledge";
+
+  // Up through the doorway: the closer above it shuts the hatch and defeats the cat.
+  s.StandAt({-0.5f * m, -3.75f, 0}, 2);
+  EXPECT_TRUE(door->myCollider->Enabled());
+  ASSERT_TRUE(s.RunUntil([&] { return cat->status == CatStatus::defeated; }, 200));
+  s.game.engine.RunFrames(20);
+  EXPECT_NEAR(doorX(), -0.5f * m, 1e-3f) << "shut again";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Spaceship, SpaceCatSegment, ::testing::Values(ApeCase{false}, ApeCase{true}),
+                         [](const ::testing::TestParamInfo<ApeCase>& p) { return p.param.flipped ? "mirrored" : "asPlaced"; });
+
+}  // namespace
