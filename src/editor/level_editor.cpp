@@ -856,9 +856,9 @@ bool LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailDat
     }
   } else if (!Store().SetString(kSlotKey + std::to_string(selectedRecord), text)) {
     // The store has logged why; the slot keeps what it held.
-    ShowDataMessage("THE LEVEL DATA WAS NOT SAVED", kFailedMessageSeconds);
+    if (showMessage) ShowDataMessage("THE LEVEL DATA WAS NOT SAVED", kFailedMessageSeconds);
     currentEditMode = EditModes::Main;
-    return;
+    return false;
   }
   if (showMessage) {
     static const eng::Name kFinishExportData("FinishExportData");
