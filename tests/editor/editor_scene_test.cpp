@@ -837,6 +837,23 @@ TEST_F(TestPlay, ALevelThatCannotBeWrittenIsNotPlayedAndStaysAsItIs) {
   EXPECT_EQ(Children("electricityGroup"), 2);
 }
 
+TEST_F(TestPlay, ACopyTheStoreRefusesIsNotPlayed) {
+  Paste(Spaceship());
+  const std::string stale = level_text::Write(Jungle());  // an earlier test copy, a whole level
+  Plain().SetString("slot-100", stale);
+  // Fill the store to within 100 bytes of what it can read back: the level text does not fit.
+  const size_t used = eng::store_format::EncodeBody(Plain().Values()).size();
+  const size_t room = eng::store_format::kMaxBodyBytes - used - eng::store_format::EntryBytes("filler", 4) - 100;
+  ASSERT_TRUE(Plain().SetString("filler", std::string(room, 'f')));
+  eng::LogCapture log;
+  editor->TestLevel();
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
+  EXPECT_EQ(editor->dataMessageText.Get()->text, "THE LEVEL COULD NOT BE WRITTEN FOR TEST PLAY");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused to keep \"slot-100\"")) << log.All();
+  EXPECT_EQ(Plain().GetString("slot-100"), stale);
+  EXPECT_FALSE(Shown("Player"));
+}
+
 TEST_F(TestPlay, AGraphEmptiedByDeletesMakesNoPathAndNoCrash) {
   eng::LogCapture log;
   Paste(Jungle());
