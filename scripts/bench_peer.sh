@@ -158,9 +158,12 @@ ph = results["physics"]
 print("\nPhysics pass, like for like: the same bodies and moves through our physics world and raw Box2D")
 print(f"{'':22}{'ours':>12}{'box2d':>12}{'ours/box2d':>12}")
 print(f"{'step on CPU (us)':22}{median(ph, 'engine_us'):12.1f}{median(ph, 'box2d_us'):12.1f}{median(ph, 'ratio'):12.2f}")
-same("contacts, ours and box2d", [r["engine_contacts"] for r in ph] + [r["box2d_contacts"] for r in ph])
-same("steps after which ours and box2d held different contacts", [0] + [r["steps_apart"] for r in ph])
-print(f"{'contacts':22}{ph[0]['engine_contacts']:12d}{ph[0]['box2d_contacts']:12d}")
+# Each run stops at its own step, so the two sides are compared within a run, after every step.
+for r in ph:
+    if r["engine_contacts"] != r["box2d_contacts"] or r["steps_apart"]:
+        drift.append(f"contacts: ours {r['engine_contacts']}, box2d {r['box2d_contacts']}, "
+                     f"apart after {r['steps_apart']} steps")
+print(f"{'contacts, last step':22}{ph[0]['engine_contacts']:12d}{ph[0]['box2d_contacts']:12d}")
 print(f"  target: ours/box2d <= {TARGET_BOX2D_RATIO}: {verdict(median(ph, 'ratio') <= TARGET_BOX2D_RATIO)}")
 step_alone = median(ph, "box2d_step_us")
 print(f"{'  box2d step alone':22}{'':12}{step_alone:12.1f}{median(ph, 'engine_us') / step_alone:12.2f}"

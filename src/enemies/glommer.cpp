@@ -258,6 +258,8 @@ void Glommer::Attacked(int attackDirection) {
 void Glommer::SquishDone() { Object().SetActive(false); }
 
 void Glommer::FlipEnemy(bool extraItems) {
+  mirrored = !mirrored;
+  mirroredExtraItems = extraItems;
   direction = -direction;
   initialDirection = -initialDirection;
   initialPosition = -initialPosition;
@@ -401,7 +403,14 @@ void NextGlommer::OnDisable() {
   // segment around it does not.
   if (Object().ActiveSelf()) return;
   poppedIn_ = false;
-  if (eng::SceneObject* next = nextGlommer.Get()) next->SetActive(true);
+  eng::SceneObject* next = nextGlommer.Get();
+  if (next == nullptr) return;
+  // A mirrored segment's "FlipEnemy" never reached the waiting Glommer (inactive objects get no
+  // messages), so it takes this one's mirroring before it is switched on and created.
+  const Glommer* self = GetComponent<Glommer>();
+  Glommer* following = next->GetComponent<Glommer>();
+  if (self && following && self->mirrored && !following->mirrored) following->FlipEnemy(self->mirroredExtraItems);
+  next->SetActive(true);
 }
 
 }  // namespace fk

@@ -44,6 +44,9 @@ class Glommer : public eng::Component {
 
   // ---- state while running ----
   float statusEndsAt = 0;  // game time at which the current timed state ends, seconds
+  // Mirrored by its segment ("FlipEnemy" an odd number of times), and with which extraItems.
+  bool mirrored = false;
+  bool mirroredExtraItems = false;
 
   // ---- messages ----
   void Squished(int side);

@@ -11,7 +11,7 @@ class AIGenerateRewards : public eng::Component {
  public:
   // ---- fields as the scene sets them ----
   eng::Ref<RewardPoolController> rewardPoolScript;  // found at creation from "rewardPoolController"
-  int RewardQuantity = 3;
+  int RewardQuantity = 3;  // rewards thrown out per squish, >= 0
 
   // ---- operations ----
   void GenerateRewards(int dir);

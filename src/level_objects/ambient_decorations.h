@@ -27,10 +27,10 @@ class JungleAnimalsBG : public eng::Component {
 class LightFlicker : public eng::Component {
   FK_COMPONENT(LightFlicker)
  public:
-  float lerpSpeed = 0;
-  float bgHue = 0.111f;
-  float playerFlickerValue = 0.92f;
-  float playerCurrentFlickerValue = 0.9f;
+  float lerpSpeed = 0;                     // brightness change per second, >= 0; 0 holds it still
+  float bgHue = 0.111f;                    // hue of the tint, [0, 1]
+  float playerFlickerValue = 0.92f;        // brightness it heads for, [0.85, 1]; picked anew on arrival
+  float playerCurrentFlickerValue = 0.9f;  // brightness now, [0.85, 1]
   eng::Ref<eng::Renderer> bgColor;
   void OnFrame() override;
 };
@@ -39,7 +39,7 @@ class FlickerLight : public eng::Component {
   FK_COMPONENT(FlickerLight)
  public:
   eng::Ref<eng::Tilemap> tilemapColor;
-  eng::Color endColor;
+  eng::Color endColor;  // colour it fades to; picked anew each fade of 0.5-1 seconds
   void OnStart() override;
   eng::Routine Flicker();
 };
@@ -48,8 +48,8 @@ class BackgroundFlicker : public eng::Component {
   FK_COMPONENT(BackgroundFlicker)
  public:
   std::vector<eng::Ref<eng::SpriteRenderer>> bgHighlights;
-  float startValue = 0.5f;
-  float endValue = 0;
+  float startValue = 0.5f;  // highlight alpha at the start of a fade, [0, 1]
+  float endValue = 0;       // alpha it fades to, [0, 0.5]; picked anew each fade of 0.5-1 seconds
   void OnStart() override;
   eng::Routine Flicker();
 };
@@ -58,7 +58,8 @@ class TreeMover : public eng::Component {
   FK_COMPONENT(TreeMover)
  public:
   eng::ObjectRef cameraPos;
-  float xScale = 0, yScale = 0, xOffset = 0, yOffset = 0;
+  float xScale = 0, yScale = 0;    // units moved per unit the camera moves on x and y; 0 stands still
+  float xOffset = 0, yOffset = 0;  // world position at camera 0; taken from its start position
   void OnStart() override;
   void OnFrame() override;
 };
@@ -66,7 +67,7 @@ class TreeMover : public eng::Component {
 class TurnObject : public eng::Component {
   FK_COMPONENT(TurnObject)
  public:
-  float turnSpeed = 0;
+  float turnSpeed = 0;  // degrees about z per physics step; negative turns clockwise
   void OnPhysicsStep() override;
 };
 
@@ -85,14 +86,14 @@ class RotateY : public eng::Component {
 class Rotator : public eng::Component {
   FK_COMPONENT(Rotator)
  public:
-  eng::Vector3 eulersPerSecond{0, 0, 1};
+  eng::Vector3 eulersPerSecond{0, 0, 1};  // degrees per second about x, y and z
   void OnFrame() override;
 };
 
 class ScaleObject : public eng::Component {
   FK_COMPONENT(ScaleObject)
  public:
-  float scaleSpeed = 0;
+  float scaleSpeed = 0;  // growth of the x and y scale per physics step; negative shrinks
   void OnPhysicsStep() override;
 };
 
@@ -121,7 +122,7 @@ class ObjectToggle : public eng::Component {
 class Brick : public eng::Component {
   FK_COMPONENT(Brick)
  public:
-  float moveSpeed = 1;
+  float moveSpeed = 1;  // units per second at full stick
   eng::Ref<eng::Rigidbody> rb;
   void OnStart() override;
   void OnFrame() override;

@@ -39,10 +39,13 @@ class BonusRoom : public SignTexts {
   eng::Ref<GameController> gc;
   eng::ObjectRef player;
 
+  // ---- state ----
+  // Game-time deadlines (seconds) of the cage opening, the lava starting and its rise; set at the
+  // start (riseDelay once the shake begins, -1 before) and moved on by any pause.
   float cageDelay = 0, initializeDelay = 0, riseDelay = -1;
   bool cageOpen = false, initializeComplete = false, rising = false;
   bool paused = false;
-  float pauseTime = 0;
+  float pauseTime = 0;  // game time (seconds) the room was paused at
 
   void Preset();
   void SendOutMessage(int theID) override;

@@ -9,6 +9,8 @@ constexpr float kPushDistance = 3.4f;
 constexpr float kFallingDamage = 10;
 }  // namespace
 
+bool BlockerGone(const eng::Collider& blocker) { return !blocker.IsActiveAndEnabled(); }
+
 float PushFor(int overridePosition, float playerX, float objectX) {
   if (overridePosition != 0) return static_cast<float>(overridePosition) * kPushDistance;
   const float offset = playerX - objectX;

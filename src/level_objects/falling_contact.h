@@ -13,6 +13,9 @@ namespace fk::falling {
 float PushFor(int overridePosition, float playerX, float objectX);
 // The direction an enemy is squished to: -1 when the object is to the enemy's right.
 int SquishDirection(float objectX, float enemyX);
+// Whether a blocker lets its object go: its collider switched off, or taken out of play with its
+// object (the plug a breakable block hides when it breaks).
+bool BlockerGone(const eng::Collider& blocker);
 // "IncomingDamage"(10, push) to the player's object.
 void HurtPlayer(eng::SceneObject& player, int overridePosition, float objectX);
 

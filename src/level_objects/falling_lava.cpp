@@ -38,7 +38,7 @@ void FallingLava::StartFalling() {
 void FallingLava::OnPhysicsStep() {
   if (status == ObjectStatus::Loaded) {
     const eng::Collider* blocker = blockerObject.Get();
-    if (!released_ && blocker && !blocker->Enabled()) {
+    if (!released_ && blocker && falling::BlockerGone(*blocker)) {
       released_ = true;
       Invoke(kStartFalling, fallingDelay);
     }

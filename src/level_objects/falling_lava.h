@@ -15,14 +15,14 @@ class FallingLava : public eng::Component {
   enum class ObjectStatus { Loaded = 0, Falling = 1, Active = 2 };
 
   // ---- fields as the scene sets them ----
-  eng::Ref<eng::Collider> blockerObject;  // released when this collider is disabled
-  float fallingDelay = 0;
+  eng::Ref<eng::Collider> blockerObject;  // released when this collider is disabled or its object switched off
+  float fallingDelay = 0;     // seconds from the release to the fall
   float fallingSpeed = 0.2f;  // units per physics step
   float landingPoint = 0;     // the drop distance; at creation the landing height
   int overridePosition = 0;   // 0: push the player away from the object; else this x 3.4 units
   eng::Ref<eng::Renderer> myRenderer;  // its "_MainTex" scrolls
   eng::Vector2 lavaMotion;             // texture scroll per second
-  float durationOnGround = 2;
+  float durationOnGround = 2;  // seconds it stays where it landed, sinking flat over the second half
 
   // ---- state ----
   ObjectStatus status = ObjectStatus::Loaded;

@@ -32,7 +32,7 @@ void FallingObject::StartFalling() {
 void FallingObject::OnPhysicsStep() {
   if (status == ObjectStatus::Loaded) {
     const eng::Collider* blocker = blockerObject.Get();
-    if (!released_ && blocker && !blocker->Enabled()) {
+    if (!released_ && blocker && falling::BlockerGone(*blocker)) {
       released_ = true;
       Invoke(kStartFalling, fallingDelay);
     }

@@ -18,10 +18,10 @@ class LavaFlow : public eng::Component {
   static constexpr int kBodyPieces = 27;
 
   // ---- fields as the scene sets them ----
-  float timeBetweenFlows = 2;
-  float flowDuration = 1;
+  float timeBetweenFlows = 2;  // seconds from a gush's end to the next; the editor keeps it >= 0.5
+  float flowDuration = 1;      // seconds a gush runs; the editor keeps it >= 0.5
   int flowLength = 10;  // units below the mouth; up to 54 for a continuous column
-  float flowDelay = 0;
+  float flowDelay = 0;  // seconds before the first gush, >= 0
   eng::Ref<eng::Animator> spoutAnim;
   eng::ObjectRef lavaHead;
   std::vector<eng::ObjectRef> lavaBody;  // a ring of kBodyPieces

@@ -20,7 +20,7 @@ class LavaSurface : public eng::Component {
 
   // ---- state ----
   std::vector<float> nextEvent;  // game-clock time of each element's next pop
-  int elementTotal = 0;
+  int elementTotal = 0;          // bubbles in play: the elements that have a range and a frequency
 
   void OnStart() override;
   void OnPhysicsStep() override;

@@ -23,11 +23,13 @@ class RewardController : public eng::Component {
   eng::Ref<eng::SpriteRenderer> myRenderer;
   eng::ObjectRef altQTC;  // shown while flying, blinking and being taken
   eng::Ref<eng::AudioSource> myAudio;
-  int scoreValue = 0;
-  float objectScaleUp = 1.25f;
+  int scoreValue = 0;           // points when taken, >= 0
+  float objectScaleUp = 1.25f;  // factor of its scale in the pop when taken
   eng::Vector2 GemMotion;    // displacement per physics step while flying
-  eng::Vector2 gemSpeed;     // change of GemMotion per physics step
-  eng::Vector2 gemTopSpeed;  // per-axis limit of GemMotion
+  // Base speeds of a thrown gem: without them a gem would hang where it was thrown, never land
+  // and never time out, so a gem that sets none falls under this pull and these limits.
+  eng::Vector2 gemSpeed{0, -0.02f};     // change of GemMotion per physics step
+  eng::Vector2 gemTopSpeed{0.1f, 0.3f};  // per-axis limit of GemMotion
 
   // ---- state ----
   int turnDirection = 1;

@@ -22,6 +22,8 @@ void RewardPoolController::OnCreate() {
   }
   for (int i = 0; i < kPoolSize; ++i) {
     eng::SceneObject* copy = eng::Instantiate(prefab, &Object());
+    // A taken reward is counted by its name ("gemYellow"), so the copies keep the template's.
+    copy->SetName(prefab->GetName());
     copy->SetActive(false);
     rewardObjectPool.push_back(copy);
   }

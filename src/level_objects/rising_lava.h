@@ -11,7 +11,7 @@ class RisingLava : public eng::Component {
  public:
   float lavaSpeed = 0.05f;  // rise per physics step
   bool flowing = false;
-  float startTime = 0;
+  float startTime = 0;      // game time (seconds) the lava first ran
   eng::ObjectRef shakeObject;  // made when the lava first runs; the shake is copied from it
 
   // Shakes for a second, then lets the lava rise.

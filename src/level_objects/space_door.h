@@ -20,8 +20,8 @@ namespace fk {
 class SpaceDoor : public eng::Component {
  public:
   eng::Ref<eng::Collider> myCollider;  // solid while shut; its transform's y is the door's height reference
-  float openPosition = 0;
-  float closedPosition = 0;
+  float openPosition = 0;    // x the door slides to when open: world x, or local on the final level
+  float closedPosition = 0;  // local x it slides back to when shut
   bool finalLevel = false;  // opens by a local move rather than a world one
   eng::Ref<LevelManager> lm;
   eng::ObjectRef shadow;
@@ -58,7 +58,7 @@ class ComputerSwitch : public eng::Component {
   bool isSwitcher = false;
   bool bossComputer = false;
   std::vector<eng::Ref<ElectricityController>> electricityScripts;
-  int totalElectricityCount = 0;
+  int totalElectricityCount = 0;  // children of electricityGroup, counted when the level is set up
   eng::ObjectRef electricityGroup;
   eng::Ref<SpaceDoor> door;
   eng::ObjectRef catScript;  // the segment's cat
@@ -91,7 +91,7 @@ class ComputerCountdown : public eng::Component {
   std::vector<eng::AudioClip> computerAudio;  // 1..10 the last ten seconds, 11..23 the longer marks
   std::vector<bool> callOut;                  // per clip: already played
   eng::AudioClip deactivatedAudio;
-  int currentTimer = 0;
+  int currentTimer = 0;                       // whole seconds left on the level clock, as last read
 
   // The clip index called out with this many seconds left, or -1.
   static int CallOutClip(int secondsLeft);

@@ -43,7 +43,7 @@ class Platform : public eng::Component {
 
 class PlatformEdge : public eng::Component {
  public:
-  int edgeType = 0;
+  int edgeType = 0;  // -1 left edge, 0 middle, 1 right edge of a platform
   eng::Ref<PlatformEdge> edgeLeft, edgeRight, edgeAbove, edgeBelow;
 
   FK_COMPONENT(PlatformEdge)

@@ -18,7 +18,7 @@ class Vines : public eng::Component {
   eng::Ref<eng::Animator> myAnim;
   eng::Ref<eng::Collider> myCollider;  // tagged "LavaFlow": the Ape knows it is in thorns
   eng::ObjectRef myController;         // the visible root: rotation z 0, 90, 180 or 270
-  int vineHealth = 3;
+  int vineHealth = 3;                  // hits left, >= 1; the vines die at 0
   eng::Ref<eng::ParticleSystem> hitSmoke, deathSmoke;
   eng::ObjectRef shadow;
   eng::Ref<LevelManager> lm;         // play scenes: the gem goes to its game controller

@@ -9,8 +9,8 @@ namespace fk {
 class Camera_Controller_Vertical : public eng::Component {
  public:
   eng::ObjectRef objectToFollow;
-  float targetOffset = 0;
-  float speed = 2;
+  float targetOffset = 0;  // units the camera sits above the followed object
+  float speed = 2;         // share of the gap closed per second, >= 0 (a frame closes at most all of it)
   eng::ObjectRef cameraParent;
 
   eng::Vector3 position;

@@ -126,7 +126,7 @@ class GameController : public eng::Component {
 
   // Run state and counters.
   int playerHealthMax = 5;
-  int playerHealth = 5;
+  int playerHealth = 5;  // hearts left, [0, playerHealthMax]; read from the store at the start
   int sonicAttackCount = 0;
   int shieldCount = 0;
   int qtcCollected = 0;

@@ -37,7 +37,7 @@ class LevelManager : public SignTexts {
   // ---- fields as the scene sets them ----
   bool extraItems = false;  // argument of "FlipEnemy"
   eng::ObjectRef extremeForeground, backgroundTiles, foregroundShadow;  // parallax layers
-  eng::Vector2 foregrondShadowMotionIncrease{1, 1};
+  eng::Vector2 foregrondShadowMotionIncrease{1, 1};  // gains of the near layer's x and y motion
   std::vector<eng::ObjectRef> QTC;
   std::vector<eng::ObjectRef> Enemies;
   std::vector<eng::ObjectRef> tunnels;           // tunnel ends, mirrored with the segment
@@ -54,9 +54,9 @@ class LevelManager : public SignTexts {
   eng::Ref<eng::Collider> myCollider;  // the entry trigger
   int totalCansInLevelVeryEasy = 5;    // "easy"
   int totalCansInLevelEasy = 0;        // "normal"
-  int totalCansInLevelHard = 0;
+  int totalCansInLevelHard = 0;        // "hard"
   int totalEnemiesInLevelEasy = 0;     // "easy" and "normal"
-  int totalEnemiesInLevelHard = 0;
+  int totalEnemiesInLevelHard = 0;     // "hard"
   bool bossElectricity = false;
   eng::ObjectRef electricitygroup;
   eng::Ref<eng::TextMesh> levelText;

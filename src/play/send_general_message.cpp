@@ -1,10 +1,12 @@
 #include "play/send_general_message.h"
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "common/tween_ids.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
+#include "play/game_controller.h"
 #include "play/tutorial_level.h"
 
 namespace fk {
@@ -64,8 +66,19 @@ std::string SendGeneralMessage::SpecialItemText(int item) {
   }
 }
 
+ShowGeneralMessage* SendGeneralMessage::Box() {
+  // A sign in a level segment is made from a template and cannot point into the scene: it
+  // writes to the play scene's message box.
+  if (!generalMessage) {
+    if (eng::SceneObject* o = eng::Find(names::kGameController)) {
+      if (auto* gc = o->GetComponent<GameController>()) generalMessage = gc->showGeneralMessage;
+    }
+  }
+  return generalMessage.Get();
+}
+
 void SendGeneralMessage::OnTriggerEnter(eng::Collider& other) {
-  ShowGeneralMessage* box = generalMessage.Get();
+  ShowGeneralMessage* box = other.Object().GetName() == "Player" ? Box() : nullptr;
   if (other.Object().GetName() == "Player") {
     if (box) {
       box->HideMessage();
@@ -90,7 +103,7 @@ void SendGeneralMessage::OnTriggerEnter(eng::Collider& other) {
 }
 
 void SendGeneralMessage::OnTriggerExit(eng::Collider& other) {
-  ShowGeneralMessage* box = generalMessage.Get();
+  ShowGeneralMessage* box = other.Object().GetName() == "Player" ? Box() : nullptr;
   if (other.Object().GetName() == "Player") {
     if (TutorialLevel* tutorial = tutorialScript.Get()) {
       if (specialItem == 1) tutorial->ShowArrowInJungle();

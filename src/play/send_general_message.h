@@ -15,9 +15,9 @@ class TutorialLevel;
 
 class SendGeneralMessage : public eng::Component {
  public:
-  eng::Ref<ShowGeneralMessage> generalMessage;
+  eng::Ref<ShowGeneralMessage> generalMessage;  // unset: the play scene's message box
   std::string message;
-  int specialItem = 0;
+  int specialItem = 0;  // 0 plain; 1-3 jungle-tutorial steps, 4 music, 5 sound, 6 credits, 7 resolution
   eng::Ref<eng::SpriteRenderer> icon;
   eng::ObjectRef iconObject;
   eng::Ref<TutorialLevel> tutorialScript;  // the jungle tutorial, for special items 1 to 3
@@ -29,6 +29,9 @@ class SendGeneralMessage : public eng::Component {
   static std::string SpecialItemText(int item);
 
   FK_COMPONENT(SendGeneralMessage)
+
+ private:
+  ShowGeneralMessage* Box();
 };
 
 // The icon pulse of the info signs: "_HitEffectBlend" up and down every second until a leave

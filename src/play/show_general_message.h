@@ -17,8 +17,8 @@ class ShowGeneralMessage : public eng::Component, public MessageBox {
   eng::Ref<eng::HudLabel> theText;
   eng::ObjectRef background;
   eng::ObjectRef lineUpper, lineLower;
-  int tweenShowID = 0;
-  int tweenHideID = 0;
+  int tweenShowID = 0;  // tween id of the show; the hide kills it (any int, distinct from the hide's)
+  int tweenHideID = 0;  // tween id of the hide; a new show kills it
 
   // ---- operations ----
   // Shows newText at once, replacing whatever is shown; with autoClose a hide follows 1 s later

@@ -27,6 +27,7 @@ class TutorialLevel : public eng::Component {
   eng::ObjectRef squishEnemyFlash;
   eng::Ref<eng::ParticleSystem> squishEnemyParticle;
   std::vector<eng::Ref<eng::BoxCollider>> greenGemObject, redGemObject, blueGemObject, yellowGemObject;
+  // Index of the gem each pool threw last, [0, pool cycle); the next throw takes the one after.
   int currentRedGem = 0, currentBlueGem = 0, currentGreenGem = 0, currentYellowGem = 0;
   eng::Ref<ShowGeneralMessage> generalMessage;
   eng::Ref<eng::HudSprite> blackScreen;

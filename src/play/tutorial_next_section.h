@@ -14,7 +14,7 @@ class TutorialNextSection : public eng::Component {
   eng::ObjectRef playerScript;  // the player; its controller is called by name
   eng::Ref<Camera_Controller> cameraScript;
   eng::Ref<eng::HudSprite> blackScreen;
-  int currentSection = 0;
+  int currentSection = 0;  // tutorial section 0-3; the next play scene follows from it
 
   void LoadNextSection();
   // The play scene that follows tutorial section 0 to 3; empty for any other.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <filesystem>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -76,6 +78,16 @@ void HashStore(const eng::StoredValues& values, Hasher& hasher) {
 }
 
 }  // namespace
+
+std::vector<std::string> ShippedSegments(const std::string& world) {
+  std::vector<std::string> names;
+  const std::filesystem::path folder = std::filesystem::path(FK_ASSETS_DIR) / "resources" / "LEVELS" / world / "segments";
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 Game::Game(std::optional<unsigned> seed)
     : engine(ConfigFor(FK_ASSETS_DIR)),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/play_world.h"
 #include "platform/backend/headless/platform_services.h"
@@ -18,6 +19,9 @@ class GameController;
 }
 
 namespace fktest {
+
+// The names of a world's shipped segments ("section001_LC", ...), in name order.
+std::vector<std::string> ShippedSegments(const std::string& world);
 
 class Game {
  public:

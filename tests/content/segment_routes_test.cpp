@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -330,15 +329,6 @@ class Climb {
   std::vector<fk::SpaceDoor*> opened;  // in the order the climb opened them
 };
 
-std::vector<std::string> Segments(const std::string& world) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(FK_ASSETS_DIR) + "/resources/LEVELS/" + world + "/segments")) {
-    names.push_back(e.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct SegmentCase {
   const WorldInfo* world;
   std::string name;
@@ -348,7 +338,7 @@ struct SegmentCase {
 std::vector<SegmentCase> AllSegments() {
   std::vector<SegmentCase> out;
   for (const WorldInfo& w : kWorlds) {
-    for (const std::string& n : Segments(w.world)) {
+    for (const std::string& n : fktest::ShippedSegments(w.world)) {
       for (bool flipped : {false, true}) out.push_back({&w, n, flipped});
     }
   }
@@ -401,7 +391,7 @@ TEST_P(SeamRoute, EverySegmentThatCanFollowIsClimbedFromItsExitLedge) {
   const std::string& lower = c.name;
   const char x = lower[12];
   int pairs = 0;
-  for (const std::string& upper : Segments(c.world->world)) {
+  for (const std::string& upper : fktest::ShippedSegments(c.world->world)) {
     const char e = upper[11];
     if ((x == 'C') != (e == 'C')) continue;  // a centre exit takes from the centre pool
     // Centre segments are never mirrored; a left/right one follows the mirroring rule.

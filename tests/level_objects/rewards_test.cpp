@@ -268,7 +268,7 @@ TEST(RewardPool, CopiesAreUsedInTurnAtTheEnemysSide) {
     EXPECT_EQ(pool->rewardObjectPool[static_cast<size_t>(i)]->GetTransform().Position(), eng::Vector3(8, 4, 0));
   }
   EXPECT_EQ(fktest::PlayerMessages().size(), 3u);
-  EXPECT_EQ(fktest::PlayerMessages()[0], "reward(Clone):StartBounce(-1)");
+  EXPECT_EQ(fktest::PlayerMessages()[0], "reward:StartBounce(-1)") << "a copy keeps the name its pickup is counted by";
 
   for (int i = 0; i < 9; ++i) rewards->GenerateRewards(0);  // 27 more: 30 in all
   EXPECT_EQ(pool->currentPrefab, 29);

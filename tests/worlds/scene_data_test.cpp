@@ -52,7 +52,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
     {"TestXBoxPrefsSetup", "console build's placeholder"},
     {"Leaderboards", "the leaderboards of another build; the title menu skips the high scores"},
     {"TestRun", "enemy test figure"},
-    {"TutorialEnd", "no tutorial returns to the title menu: each one's exit opens its world"},
     // The walk-in menu level is a title scene of other builds; no shipped menu reaches it.
     {"MainMenuLevelManager", "walk-in menu level"},
     {"MainMenuPlayButton", "walk-in menu level"},
@@ -65,18 +64,13 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"AIGenerateRewards", "segments and bonus rooms"},
     {"BackgroundFlicker", "segments and bonus rooms"},
     {"BeamOutController", "segments and bonus rooms"},
     {"BeamUpLight", "segments and bonus rooms"},
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
-    {"EnemySpoutShooter", "segments and bonus rooms"},
-    {"FallingLava", "segments and bonus rooms"},
-    {"FallingObject", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"JungleAnimalsBG", "segments and bonus rooms"},
-    {"LavaDrip", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},
@@ -84,26 +78,18 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"LevelHighlightsGenerator", "segments and bonus rooms"},
     {"LightFlicker", "segments and bonus rooms"},
     {"Merchant", "segments and bonus rooms"},
-    {"NextGlommer", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
     {"Platform", "segments and bonus rooms"},
     {"PlatformEdge", "segments and bonus rooms"},
-    {"ProjectileBouncing", "segments and bonus rooms"},
-    {"ProjectileBouncingPoolController", "segments and bonus rooms"},
-    {"ProjectileBouncingPositioner", "segments and bonus rooms"},
-    {"RewardPoolController", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
     {"ScaleObject", "segments and bonus rooms"},
-    {"SendGeneralMessage", "segments and bonus rooms"},
     {"ShadowFollow", "segments and bonus rooms"},
     {"StartText", "segments and bonus rooms"},
     {"TextFlyIn", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
-    {"TriggerTrapController", "segments and bonus rooms"},
-    {"TunnelController", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
     {"GridSquareLevelEditor", "the level editor's scene"},
     {"LevelSlotSelected", "the level editor's scene"},
@@ -111,8 +97,8 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 };
 
 // Names and tags that the same work brings.
-const std::set<std::string> kAwaitingNames = {"rewardPoolController"};
-const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "Tunnel", "lavaLight"};
+const std::set<std::string> kAwaitingNames = {};
+const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget", "lavaLight"};
 
 struct Placement {
   std::string file;

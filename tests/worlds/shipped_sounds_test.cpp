@@ -27,8 +27,10 @@ TEST(ShippedSounds, EachEventOfAPlacedObjectPlaysItsClipOnce) {
       {"PLAYER/Player", "portal", [](eng::SceneObject& o) { o.SendMessage(eng::Name("PlayEnterPortalSound")); }},
       {"LEVELS/common/breakableBlock", "blockBreak",
        [](eng::SceneObject& o) { o.SendMessage(eng::Name("BreakBlockNow")); }},
-      {"LEVELS/common/sandworm", "enemyBite", [](eng::SceneObject& o) { o.SendMessage(eng::Name("Attacking"), 1.0f); }},
-      {"LEVELS/common/sandworm", "squish", [](eng::SceneObject& o) { o.SendMessage(eng::Name("Squished"), 1); }},
+      // The worm is the child of its controller.
+      {"LEVELS/common/sandworm", "enemyBite",
+       [](eng::SceneObject& o) { o.FindChild("sandworm")->SendMessage(eng::Name("Attacking"), 1.0f); }},
+      {"LEVELS/common/sandworm", "squish", [](eng::SceneObject& o) { o.FindChild("sandworm")->SendMessage(eng::Name("Squished"), 1); }},
       // A barrier that is on sounds as it comes on again, not as it goes off.
       {"LEVELS/common/electricityBarrier", "barrier",
        [](eng::SceneObject& o) {

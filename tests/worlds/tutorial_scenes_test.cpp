@@ -1,5 +1,4 @@
-// The canyon, jungle and spaceship tutorial scenes, loaded from the game's assets with every
-// service the game runs with.
+// The tutorial scenes, loaded from the game's assets with every service the game runs with.
 
 #include <gtest/gtest.h>
 
@@ -64,5 +63,39 @@ INSTANTIATE_TEST_SUITE_P(Worlds, TutorialScene,
                                            Tutorial{"09_tutorialJungle", "05 jungle", "plantTrap"},
                                            Tutorial{"10_tutorialSpaceship", "06 spaceship", "electricityBarrier"}),
                          [](const ::testing::TestParamInfo<Tutorial>& p) { return std::string(p.param.scene).substr(3); });
+
+// Every tutorial opens with its controls panel up and the Fuzzlet held still; the first jump
+// puts the panel away and lets it walk; walking left to the end of the stretch leads back to
+// the title menu.
+class TutorialStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TutorialStart, ThePanelHoldsTheFuzzletUntilItJumpsAndTheLeftEndLeadsToTheTitle) {
+  Game game;
+  eng::LogCapture log;
+  ASSERT_EQ(game.engine.LoadSceneNow(GetParam()), "");
+  game.engine.RunFrames(30);
+  eng::SceneObject* panel = game.engine.Find("controlsInfo");
+  ASSERT_NE(panel, nullptr) << "shown from the start";
+  eng::SceneObject* player = game.engine.Find("Player");
+  ASSERT_NE(player, nullptr);
+  const float startX = player->GetTransform().Position().x;
+  game.Script("1: axis Axis01 -1\n30: axis Axis01 0\n");
+  game.engine.RunFrames(32);
+  EXPECT_NEAR(player->GetTransform().Position().x, startX, 0.01f) << "no walking while the panel shows";
+  EXPECT_TRUE(panel->ActiveSelf());
+
+  game.Script("1: down JoystickButton0\n3: up JoystickButton0\n");
+  game.engine.RunFrames(60);
+  EXPECT_FALSE(panel->ActiveSelf()) << "the first jump puts it away";
+  game.Script("1: axis Axis01 -1\n");
+  for (int i = 0; i < 300 && game.engine.ActiveSceneName() == GetParam(); ++i) game.engine.RunFrame();
+  EXPECT_EQ(game.engine.ActiveSceneName(), "01 mainMenu") << "walked out at the left end";
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, TutorialStart,
+                         ::testing::Values("07_tutorialUnderground", "08_tutorialCanyon", "09_tutorialJungle",
+                                           "10_tutorialSpaceship"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param).substr(3); });
 
 }  // namespace

@@ -125,7 +125,8 @@ class FileBuilder final : public LoadContext {
         if (child == inner.end()) return Where(path) + "\"override\" names \"" + it.key() + "\", which the template lacks";
         const json& o2 = it.value();
         if (!o2.is_object()) return Where(path) + "override \"" + it.key() + "\" must be an object";
-        static const std::set<std::string> overrideKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale", "set"};
+        static const std::set<std::string> overrideKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale", "set",
+                                                           "children"};
         for (auto k = o2.begin(); k != o2.end(); ++k) {
           if (!overrideKeys.count(k.key())) return Where(path) + "override \"" + it.key() + "\": unknown key \"" + k.key() + "\"";
         }
@@ -134,6 +135,14 @@ class FileBuilder final : public LoadContext {
           child->second->SetName(o2["name"].get<std::string>());
         }
         if (auto e = ApplyProperties(o2, *child->second, path + "/" + it.key()); !e.empty()) return e;
+        if (o2.contains("children")) {
+          // Objects an instance adds under one of its template's children.
+          if (!o2["children"].is_array()) return Where(path) + "override \"" + it.key() + "\": \"children\" must be an array";
+          for (const json& added : o2["children"]) {
+            SceneObject* c = nullptr;
+            if (auto e = BuildObject(added, child->second, path + "/" + it.key(), c); !e.empty()) return e;
+          }
+        }
       }
     }
 

@@ -11,8 +11,9 @@
 //    "position": [x, y, z], "rotation": [x, y, z] or z, "scale": [x, y, z],
 //    "instance": "resource/path",                 (start from a copy of that template)
 //    "set": {"ComponentType": {"field": value}},  (field overrides on an instance's root)
-//    "override": {"child id": {"active": false, "position": [x, y, z], "set": {...}}},
-//                                                 (an instance's children, by their ids in the template)
+//    "override": {"child id": {"active": false, "position": [x, y, z], "set": {...}, "children": [...]}},
+//                                                 (an instance's children, by their ids in the template;
+//                                                  "children" adds objects under that child)
 //    "components": [{"type": "Class", "id": "...", "enabled": true, "fields": {...}}],
 //    "children": [object, ...]}
 //

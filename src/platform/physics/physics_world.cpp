@@ -546,9 +546,9 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
   }
 
   // An object shrunk to nothing or flattened to a line (a shrink tween's end, a broken block, a
-  // beam that grows from zero length) has no shape and no contacts until it grows again; that
-  // is not bad data, so nothing is logged.
-  if (relative.a * relative.d - relative.b * relative.c == 0) {
+  // stream or a beam growing from no length along one axis) has no shape and no contacts until
+  // it grows again; that is not bad data, so nothing is logged.
+  if (relative.Determinant() == 0) {
     st.refused = true;
     return;
   }
@@ -558,6 +558,10 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const Affine2& relative, const A
   if (error.empty()) error = ToBox2DShapes(local, relative, shapes);
   if (!error.empty()) {
     st.refused = true;
+    // Shrinking on its way to nothing: the shapes are sound at their own size, only the scale
+    // leaves them no area.
+    Box2DShapes unscaled;
+    if (std::fabs(relative.Determinant()) < 1 && ToBox2DShapes(local, Affine2{}, unscaled).empty()) return;
     if (!wasRefused) {
       Log::Error("physics: " + c.GetClass().name + " of \"" + c.Object().GetName() + "\" refused: " + error);
     }

@@ -56,9 +56,10 @@ TEST_F(Scenes, LoadBuildsObjectsFieldsAndReferences) {
 }
 
 // A variant template keeps its template's ids, so an instance of the variant reaches the same
-// children by the same names, on top of the variant's own overrides.
+// children by the same names, on top of the variant's own overrides, and adds objects under them.
 TEST_F(Scenes, AVariantTemplateKeepsTheIdsOfTheTemplateItIsAnInstanceOf) {
-  const char* text = R"({"objects": [{"id": "big", "instance": "things/bigCrate", "override": {"lid": {"set": {"Recorder": {"number": 9}}}}},
+  const char* text = R"({"objects": [{"id": "big", "instance": "things/bigCrate", "override": {"lid": {"set": {"Recorder": {"number": 9}},
+      "children": [{"id": "knob", "name": "knob", "position": [0, 0.5, 0]}]}}},
       {"name": "watcher", "components": [{"type": "Recorder", "fields": {"other": {"ref": "big/lid"}, "recordFrames": false}}]}]})";
   eng::SceneLoader::Result result;
   ASSERT_EQ(eng::SceneLoader::LoadSceneText(engine, text, "variant.json", result), "");
@@ -71,6 +72,8 @@ TEST_F(Scenes, AVariantTemplateKeepsTheIdsOfTheTemplateItIsAnInstanceOf) {
   EXPECT_EQ(lid->GetComponent<Recorder>()->number, 9) << "the instance's override";
   EXPECT_EQ(big->GetComponent<Recorder>()->other.Get(), lid);
   EXPECT_EQ(result.roots[1]->GetComponent<Recorder>()->other.Get(), lid);
+  ASSERT_NE(lid->FindChild("knob"), nullptr) << "an override adds objects under the template's child";
+  EXPECT_EQ(lid->FindChild("knob")->GetTransform().LocalPosition(), eng::Vector3(0, 0.5f, 0));
   EXPECT_EQ(engine.LoadTemplate("things/crate")->FindChild("lid")->GetTransform().LocalPosition(), eng::Vector3(0, 1, 0));
 }
 
@@ -191,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"override of a plain object", R"({"objects":[{"name":"a","override":{"lid":{}}}]})",
                 "\"override\" must be an object of child ids"},
         BadData{"override with an unknown key",
-                R"({"objects":[{"name":"a","instance":"things/crate","override":{"lid":{"children":[]}}}]})",
-                "unknown key \"children\""},
+                R"({"objects":[{"name":"a","instance":"things/crate","override":{"lid":{"components":[]}}}]})",
+                "unknown key \"components\""},
         BadData{"template path escaping assets", R"({"objects":[{"name":"a","instance":"../../etc/passwd"}]})",
                 "bad resource path"},
         BadData{"truncated file", R"({"objects":[{"name":"a","components":[{"type":"Rec)", "not valid scene data"},

@@ -212,23 +212,29 @@ TEST(PhysicsBadData, RefusedColliderComesBackWhenItsDataIsMended) {
   EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
 }
 
+// Shrunk on every axis, squashed flat along one (a stream of no length yet), almost gone (a
+// shrink tween's last frames), or by its parent's scale: no shape, no contacts, no log line, and back when it grows.
 TEST(PhysicsShapes, AColliderShrunkToNothingHasNoContactsAndComesBackWhenItGrows) {
-  // Shrunk whole, or flattened along one axis (a beam growing from zero length).
-  for (const Vector3 shrunk : {Vector3(0, 0, 0), Vector3(0, 1, 1), Vector3(1, 0, 1)}) {
-    TestWorld w;
-    LogCapture logs;
-    SceneObject* o = w.engine.CreateObject("Shrunk");
-    auto* box = o->AddComponent<BoxCollider>();
-    box->size = {2, 2};
-    w.Step();
-    ASSERT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
-    o->GetTransform().SetLocalScale(shrunk);
-    w.Step(3);
-    EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
-    EXPECT_EQ(logs.Count("refused"), 0) << logs.All();
-    o->GetTransform().SetLocalScale({1, 1, 1});
-    w.Step();
-    EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+  for (const Vector3 shrunk : {Vector3{0, 0, 0}, Vector3{1, 0, 1}, Vector3{0, 1, 1}, Vector3{1e-4f, 1e-4f, 1}}) {
+    for (const bool byParent : {false, true}) {
+      TestWorld w;
+      LogCapture logs;
+      SceneObject* parent = w.engine.CreateObject("Parent");
+      SceneObject* o = w.engine.CreateObject("Shrunk");
+      o->SetParent(parent);
+      auto* box = o->AddComponent<BoxCollider>();
+      box->size = {2, 2};
+      w.Step();
+      ASSERT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+      SceneObject* scaled = byParent ? parent : o;
+      scaled->GetTransform().SetLocalScale(shrunk);
+      w.Step(3);
+      EXPECT_EQ(Physics::OverlapPoint({0, 0}), nullptr);
+      EXPECT_EQ(logs.Count("refused"), 0) << logs.All();
+      scaled->GetTransform().SetLocalScale({1, 1, 1});
+      w.Step();
+      EXPECT_EQ(Physics::OverlapPoint({0.9f, 0.9f}), box);
+    }
   }
 }
 
