@@ -1313,8 +1313,16 @@ def draw_story():
              "".join(f'<rect x="{x}" y="52" width="26" height="26" fill="#6a5a40" stroke="#2a2418" stroke-width="2"/>'
                      for x in (20, 50, 130)))
     backdrop("bridgeBackdrop", 180, 100, [(0, "#0c1428"), (1, "#2a3650")], "#3a4660", "#2a3448",
+             # The window onto space, with a planet going by, and the bridge's console along the floor.
              '<rect x="20" y="10" width="140" height="36" rx="6" fill="#02030c" stroke="#8a9ab0" stroke-width="3"/>'
-             + stars(140, 30, 30, 4, 0.8).replace('cx="', 'cx="2'))
+             + '<g transform="translate(24 12)">' + stars(132, 32, 40, 4, 0.8) + '</g>'
+             + '<circle cx="128" cy="34" r="9" fill="#3aa070" stroke="#1a4a40" stroke-width="1.5"/>'
+               '<path d="M120,31 Q128,28 136,32" stroke="#8af0c0" stroke-width="1.5" fill="none"/>'
+             + '<rect x="0" y="84" width="180" height="16" fill="#1e2638"/>'
+               '<rect x="6" y="80" width="168" height="8" rx="3" fill="#5c687c" stroke="#10141c" stroke-width="1"/>'
+             + "".join(f'<rect x="{x}" y="82" width="6" height="3" rx="1" fill="{c}"/>'
+                       for x, c in ((14, "#4ff0ff"), (30, "#ffd030"), (46, "#ff5a3a"), (120, "#4ff0ff"),
+                                    (136, "#2fc95a"), (152, "#ffd030"))))
     for i, (sky, far) in enumerate((("#02030c", "#10183a"), ("#1a0c08", "#5a2a14"), ("#0c1a10", "#2a5a2a"),
                                     ("#0c0c1a", "#3a2a5a")), start=1):
         backdrop(f"cutScene0{i}Backdrop", 200, 120, [(0, sky), (1, far)], "#2a2030", "#141018",
@@ -1367,6 +1375,43 @@ def crystals(rnd, w, h, n, colours):
                 f'<polygon points="{x:.0f},{y - k * 1.6:.0f} {x + k * 0.5:.0f},{y:.0f} {x:.0f},{y + k * 0.6:.0f} '
                 f'{x - k * 0.5:.0f},{y:.0f}" fill="{c}" opacity="0.45"/>')
     return out
+
+
+def draw_progress_map():
+    """The progress map's board: a band for each world behind its row of four level markers, the
+    Underground at the bottom and the Spaceship at the top (50 units a map unit, 10.6 x 8.4)."""
+    w, h, band = 530, 420, 100
+    rnd = random.Random("progressMap")
+    worlds = [  # top to bottom: the band's two colours and what is drawn in it
+        ("#0a0c20", "#1c2040", "".join(
+            f'<circle cx="{rnd.uniform(20, 510):.0f}" cy="{rnd.uniform(16, 104):.0f}" r="{rnd.uniform(1, 2.6):.1f}" '
+            'fill="#e8f0ff" opacity="0.8"/>' for _ in range(40))
+            + f'<rect x="330" y="70" width="170" height="26" rx="10" fill="#5c687c" stroke="{OUTLINE}" stroke-width="3"/>'
+              '<circle cx="370" cy="83" r="6" fill="#4ff0ff"/><circle cx="410" cy="83" r="6" fill="#4ff0ff"/>'),
+        ("#1e4a22", "#2e6a2e", "".join(
+            f'<ellipse cx="{x}" cy="{rnd.uniform(96, 116):.0f}" rx="{rnd.uniform(26, 36):.0f}" ry="{rnd.uniform(14, 24):.0f}" '
+            f'fill="#3c8a34" opacity="0.8"/>' for x in range(50, 490, 44))
+            + "".join(f'<path d="M{x},110 Q{x + 6},150 {x - 4},200" stroke="#6a4a2a" stroke-width="5" fill="none"/>'
+                      for x in (70, 250, 460))),
+        ("#7a3a1c", "#b8643a", "".join(
+            f'<path d="M14,{y} Q140,{y - 6} 265,{y} T516,{y}" stroke="#e0a050" stroke-width="4" fill="none" opacity="0.6"/>'
+            for y in (232, 254, 276, 298))
+            + '<polygon points="30,310 80,240 130,310" fill="#8e4628"/><polygon points="400,310 460,230 520,310" fill="#8e4628"/>'),
+        ("#1c1612", "#382e27", "".join(
+            f'<circle cx="{rnd.uniform(20, 510):.0f}" cy="{rnd.uniform(320, 408):.0f}" r="{rnd.uniform(5, 11):.0f}" '
+            'fill="#54483f" opacity="0.9"/>' for _ in range(18))
+            + "".join(f'<polygon points="{x},404 {x + 7},376 {x + 14},404" fill="#6ad0e0" opacity="0.7"/>'
+                      for x in (60, 190, 300, 470))),
+    ]
+    defs, body = "", ""
+    for i, (top, bottom, detail) in enumerate(worlds):
+        defs += lin(f"b{i}", [(0, top), (1, bottom)])
+        body += f'<rect x="10" y="{10 + i * band}" width="{w - 20}" height="{band}" fill="url(#b{i})"/>' + detail
+    # A frame over the bands' edges (no clip paths: SDL_image's SVG reader ignores them).
+    body += (f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="6" fill="none" stroke="#8a7ad0" '
+             'stroke-width="8"/>')
+    svg("progressMap", w, h, body, defs)
+    entry("progressMap", ownColour=True)
 
 
 def draw_backdrops():
@@ -1568,6 +1613,7 @@ def main():
     draw_hud()
     draw_editor()
     draw_story()
+    draw_progress_map()
     draw_backdrops()
     # Entries for hand-drawn art that the script does not make are kept.
     path = os.path.join(ART, "art.json")

@@ -26,7 +26,7 @@ shots=(
   "canyon|04 canyon|260|"
   "jungle|05 jungle|260|"
   "spaceship|06 spaceship|260|"
-  "story|12_CutScene_02|300|"
+  "story|13_CutScene_03|300|"
 )
 # A bonus room has no scene of its own: a scene that places one, beside links to the shipped assets.
 shot_assets="$data/assets"

@@ -114,23 +114,24 @@ class EditorWindow : public ::testing::Test {
     ClickAt(static_cast<int>((r.min.x + r.max.x) / 2), kHeight - static_cast<int>((r.min.y + r.max.y) / 2));
   }
   void Click(const char* name) { ClickWidget(engine->Find(name)); }
+  void Key(SDL_Keycode sym, SDL_Scancode code, bool down) {
+    SDL_Event key{};
+    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    key.key.windowID = window;
+    key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    key.key.keysym.sym = sym;
+    key.key.keysym.scancode = code;
+    Push(key);
+  }
   void Type(const char* text) {
     SDL_Event t{};
     t.type = SDL_TEXTINPUT;
     t.text.windowID = window;
     SDL_strlcpy(t.text.text, text, sizeof t.text.text);
     Push(t);
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.windowID = window;
-    key.key.state = SDL_PRESSED;
-    key.key.keysym.sym = SDLK_RETURN;
-    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    Push(key);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
     Frame();
-    key.type = SDL_KEYUP;
-    key.key.state = SDL_RELEASED;
-    Push(key);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
     Frame();
   }
   int Filled(const std::vector<eng::ObjectRef>& slots) {
@@ -280,6 +281,13 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
     EXPECT_GT(s.y, 0) << "the player is below the window";
     EXPECT_LT(s.y, kHeight);
   }
+  // And it walks on the keyboard.
+  const float standing = fuzzlet->GetTransform().Position().x;
+  Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
+  for (int i = 0; i < 40; ++i) Frame();
+  Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT, false);
+  Frame();
+  EXPECT_GT(fuzzlet->GetTransform().Position().x, standing + 1) << "the Fuzzlet walks right";
   Shot("canyonTestPlay.png");
   Click("exitLevelButton");
   EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
