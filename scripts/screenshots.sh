@@ -3,7 +3,8 @@
 # level in play, a bonus room, the progress menu, the level editor with a level drawn and a story
 # scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
 # lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
-# windowed whole-game test of the debug build, which plays to them.
+# windowed whole-game test of the debug build, which plays to them; an Ape's chase, a SpaceCat
+# teleporting and a space door opened by its computer from the windowed segment test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -87,5 +88,13 @@ if [ ! -x "$played" ]; then
 fi
 FK_SCREENSHOT_DIR="$out" "$played" >"$data/played.log" 2>&1 || { tail -20 "$data/played.log" >&2; echo "screenshots: the played moments failed" >&2; }
 for name in touch_pads lose_menu pause_menu final_boss winner; do
+  [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
+done
+
+# The segments' enemies at their moments, from the windowed segment test of the release build.
+segments=build/release/tests/worlds/segment_window_tests
+[ -x "$segments" ] || cmake --build --preset release -j 3 --target segment_window_tests >/dev/null
+FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segment moments failed" >&2; }
+for name in ape_chase spacecat_teleport space_door_open; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done

@@ -20,7 +20,7 @@ class GridSquareLevelEditor : public eng::Component {
   FK_COMPONENT(GridSquareLevelEditor)
 
  public:
-  int currentTileX = 0, currentTileY = 0;
+  int currentTileX = 0, currentTileY = 0;  // the level cell under the square (2 units a cell); set at creation
   eng::Ref<LevelEditor> editorScript;
 
   // The cell of a square standing at world (px, py).
@@ -43,7 +43,7 @@ class LevelEditorCoverOverride : public eng::Component {
 
  public:
   static constexpr int kNoOverride = -10;
-  int id = 0;
+  int id = 0;  // the cover tile it selects; kNoOverride for the swatch that clears the cover
   eng::ObjectRef groupController;
   eng::Ref<LevelEditor> levelEditorScript;
   eng::Ref<eng::SpriteRenderer> mySprite;

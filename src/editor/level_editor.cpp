@@ -69,10 +69,6 @@ const std::array<Tool, 18> kTools = {{
 
 eng::PlainStore& Store() { return eng::Prefs::Plain(); }
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
-
 void SetLocal(const eng::ObjectRef& ref, eng::Vector3 position) {
   if (eng::SceneObject* o = ref.Get()) o->GetTransform().SetLocalPosition(position);
 }
@@ -510,9 +506,9 @@ void LevelEditor::UpdateInfoText() {
 }
 
 void LevelEditor::SwitchEnvironments(std::string newEnvironment) {
-  SetActive(selectEnvironmentObject, false);
+  eng::SetActive(selectEnvironmentObject, false);
   if (newEnvironment == EnvironmentName(currentEnvironment)) {
-    SetActive(clickableGridGroup, true);
+    eng::SetActive(clickableGridGroup, true);
     return;
   }
   currentEditMode = EditModes::Main;
@@ -533,7 +529,7 @@ void LevelEditor::SwitchEnvironments(std::string newEnvironment) {
     }
     SetLocal(myCamera, kCameraHome);
   }
-  SetActive(clickableGridGroup, true);
+  eng::SetActive(clickableGridGroup, true);
   tileType = TileTypes::Platform;
   SwitchTileType("Platform");
   UpdateEnvironmentButtons();
@@ -544,12 +540,12 @@ void LevelEditor::UpdateEnvironmentButtons() {
                                      &qtcButton, &coverTilesButton, &portalButton};
   const float mainY[] = {250, 150, 50, -50, -150, -250, -350};
   for (int i = 0; i < 7; ++i) {
-    SetActive(*buttons[i], true);
+    eng::SetActive(*buttons[i], true);
     SetLocal(*buttons[i], {0, mainY[i], 0});
   }
-  SetActive(canyonButtonGroup, false);
-  SetActive(jungleButtonGroup, false);
-  SetActive(spaceshipButtonGroup, false);
+  eng::SetActive(canyonButtonGroup, false);
+  eng::SetActive(jungleButtonGroup, false);
+  eng::SetActive(spaceshipButtonGroup, false);
   constexpr float kHidden = 1e9f;  // marks a hidden button in the layout table
   struct Layout {
     eng::Vector3 group;
@@ -566,34 +562,34 @@ void LevelEditor::UpdateEnvironmentButtons() {
   SetLocal(mainButtonGroup, l.group);
   for (int i = 0; i < 7; ++i) {
     if (l.y[i] == kHidden) {
-      SetActive(*buttons[i], false);
+      eng::SetActive(*buttons[i], false);
     } else {
       SetLocal(*buttons[i], {0, l.y[i], 0});
     }
   }
-  if (l.shown) SetActive(*l.shown, true);
+  if (l.shown) eng::SetActive(*l.shown, true);
 }
 
 void LevelEditor::ShowSelectEnvironmentMenu() {
   if (currentEditMode != EditModes::Main) return;
-  SetActive(clickableGridGroup, false);
-  SetActive(selectEnvironmentObject, true);
+  eng::SetActive(clickableGridGroup, false);
+  eng::SetActive(selectEnvironmentObject, true);
 }
 
 void LevelEditor::HideSelectEnvironmentMenu() {
-  SetActive(selectEnvironmentObject, false);
-  SetActive(clickableGridGroup, true);
+  eng::SetActive(selectEnvironmentObject, false);
+  eng::SetActive(clickableGridGroup, true);
 }
 
 void LevelEditor::ShowClearDataMenu() {
   if (currentEditMode != EditModes::Main) return;
-  SetActive(clearDataMenu, true);
-  for (const auto& square : gridArray) SetActive(square, false);
+  eng::SetActive(clearDataMenu, true);
+  for (const auto& square : gridArray) eng::SetActive(square, false);
 }
 
 void LevelEditor::HideClearDataMenu() {
-  SetActive(clearDataMenu, false);
-  for (const auto& square : gridArray) SetActive(square, true);
+  eng::SetActive(clearDataMenu, false);
+  for (const auto& square : gridArray) eng::SetActive(square, true);
 }
 
 bool LevelEditor::LayersReady() const {
@@ -703,8 +699,8 @@ void LevelEditor::ClearData(bool clearSavedData) {
                                       &platformEdgeGroup}) {
     for (eng::SceneObject* child : Children(*group)) eng::Destroy(child);
   }
-  SetActive(clearDataMenu, false);
-  for (const auto& square : gridArray) SetActive(square, true);
+  eng::SetActive(clearDataMenu, false);
+  for (const auto& square : gridArray) eng::SetActive(square, true);
   SetText(currentLevelName, "Level: [UNNAMED]");
 }
 
@@ -862,7 +858,7 @@ bool LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailDat
   }
   if (showMessage) {
     static const eng::Name kFinishExportData("FinishExportData");
-    SetActive(dataMessageObject, true);
+    eng::SetActive(dataMessageObject, true);
     SetText(dataMessageText, "THE LEVEL DATA WAS SAVED");
     Invoke(kFinishExportData, kSavedMessageSeconds);
   }
@@ -870,7 +866,7 @@ bool LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailDat
   return true;
 }
 
-void LevelEditor::FinishExportData() { SetActive(dataMessageObject, false); }
+void LevelEditor::FinishExportData() { eng::SetActive(dataMessageObject, false); }
 
 // ---- reading the level text ----------------------------------------------------------
 
@@ -886,12 +882,12 @@ void LevelEditor::ShowLoadLevelMenu() {
   RefreshLoadAndSaveMenus();
   previousMode = currentEditMode;
   currentEditMode = EditModes::LoadLevel;
-  SetActive(loadLevelMenu, true);
+  eng::SetActive(loadLevelMenu, true);
 }
 
 void LevelEditor::HideLoadLevelMenu() {
   currentEditMode = previousMode;
-  SetActive(loadLevelMenu, false);
+  eng::SetActive(loadLevelMenu, false);
 }
 
 void LevelEditor::ShowSaveLevelMenu() {
@@ -899,12 +895,12 @@ void LevelEditor::ShowSaveLevelMenu() {
   RefreshLoadAndSaveMenus();
   previousMode = currentEditMode;
   currentEditMode = EditModes::SaveLevel;
-  SetActive(saveLevelMenu, true);
+  eng::SetActive(saveLevelMenu, true);
 }
 
 void LevelEditor::HideSaveLevelMenu() {
   currentEditMode = previousMode;
-  SetActive(saveLevelMenu, false);
+  eng::SetActive(saveLevelMenu, false);
 }
 
 namespace {
@@ -947,7 +943,7 @@ void LevelEditor::LoadLevelRequest(std::string newLevel) {
   Store().SetInt(kCurrentlyEditedLevel, *slot);
   Store().SetString(kEditorLevelData, text);
   currentEditMode = EditModes::Main;
-  SetActive(loadLevelMenu, false);
+  eng::SetActive(loadLevelMenu, false);
 }
 
 void LevelEditor::SaveDataRequest(int selectedSaveSlot) {
@@ -958,8 +954,8 @@ void LevelEditor::SaveDataRequest(int selectedSaveSlot) {
   // The slot becomes the edited one only when the name is submitted: a cancel changes nothing.
   pendingSaveSlot_ = selectedSaveSlot;
   const std::string stored = SlotText(selectedSaveSlot);
-  SetActive(saveLevelMenu, false);
-  SetActive(nameSaveFileMenu, true);
+  eng::SetActive(saveLevelMenu, false);
+  eng::SetActive(nameSaveFileMenu, true);
   if (eng::HudTextInput* input = nameSaveFileText.Get()) {
     input->SetSelected(true);
     if (!stored.empty()) input->SetValue(stored.substr(0, stored.find(',')));
@@ -980,7 +976,7 @@ void LevelEditor::SubmitSaveDataRequest(std::string fileName) {
 
 void LevelEditor::HideNameSaveLevelMenu() {
   pendingSaveSlot_ = kNoRecord;
-  SetActive(nameSaveFileMenu, false);
+  eng::SetActive(nameSaveFileMenu, false);
   currentEditMode = previousMode;
 }
 
@@ -993,14 +989,14 @@ void LevelEditor::MyExportData() { ExportData(true, Store().GetInt(kCurrentlyEdi
 
 void LevelEditor::ShowImportDataMenu() {
   if (currentEditMode != EditModes::Main) return;
-  SetActive(importDataMenu, true);
+  eng::SetActive(importDataMenu, true);
   if (eng::HudTextInput* input = importDataText.Get()) {
     input->SetValue("");
     input->SetSelected(true);
   }
 }
 
-void LevelEditor::HideImportDataMenu() { SetActive(importDataMenu, false); }
+void LevelEditor::HideImportDataMenu() { eng::SetActive(importDataMenu, false); }
 
 void LevelEditor::StartImportData(std::string theData) {
   if (currentEditMode != EditModes::Main) return;
@@ -1039,13 +1035,13 @@ void LevelEditor::ShowExportLevelMenu() {
   if (currentEditMode != EditModes::Main) return;
   if (Store().GetInt(kCurrentlyEditedLevel, kNoRecord) == kNoRecord) {
     static const eng::Name kHideEmailErrorMessage("HideEmailErrorMessage");
-    SetActive(emailErrorMessage, true);
+    eng::SetActive(emailErrorMessage, true);
     Invoke(kHideEmailErrorMessage, kEmailErrorSeconds);
     return;
   }
   previousMode = currentEditMode;
   currentEditMode = EditModes::ExportLevel;
-  SetActive(exportLevelMenu, true);
+  eng::SetActive(exportLevelMenu, true);
   if (eng::HudTextInput* email = exportLevelEmail.Get()) {
     email->SetValue(Store().GetString(kUserEmail, ""));
     email->SetSelected(true);
@@ -1072,17 +1068,17 @@ void LevelEditor::ExportLevelRequest() {
     eng::Log::Warning("Level editor: no save slot is being edited, so there is nothing to mail");
     return;
   }
-  SetActive(exportLevelMenu, false);
+  eng::SetActive(exportLevelMenu, false);
   Store().SetString(kUserEmail, email);
   Store().SetString(kUserNotes, Emailer::CappedNotes(notesInput ? notesInput->value : std::string()));
   ExportData(false, slot, true);
 }
 
-void LevelEditor::HideEmailErrorMessage() { SetActive(emailErrorMessage, false); }
+void LevelEditor::HideEmailErrorMessage() { eng::SetActive(emailErrorMessage, false); }
 
 void LevelEditor::ShowDataMessage(const std::string& text, float seconds) {
   static const eng::Name kFinishExportData("FinishExportData");
-  SetActive(dataMessageObject, true);
+  eng::SetActive(dataMessageObject, true);
   SetText(dataMessageText, text);
   Invoke(kFinishExportData, seconds);
 }

@@ -58,10 +58,6 @@ const eng::Name kResetFur("ResetFur");
 
 eng::PlainStore& Store() { return eng::Prefs::Plain(); }
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
-
 void SetText(const eng::Ref<eng::HudLabel>& label, std::string text) {
   if (eng::HudLabel* l = label.Get()) l->text = std::move(text);
 }
@@ -118,14 +114,14 @@ void LevelEditor::TestLevel() {
   }
   Store().SetString(kEditorLevelData, text);
   if (bossLevels) {
-    SetActive(lava, true);
+    eng::SetActive(lava, true);
     rising = true;
   }
 
-  SetActive(exitLevelButton, true);
-  SetActive(testPlayControls, true);
-  SetActive(clickableGridGroup, false);
-  SetActive(soundButton, true);
+  eng::SetActive(exitLevelButton, true);
+  eng::SetActive(testPlayControls, true);
+  eng::SetActive(clickableGridGroup, false);
+  eng::SetActive(soundButton, true);
   const bool sound = Store().GetString(kEditorSound, "on") == "on";
   if (eng::AudioListener* l = myListener.Get()) l->SetEnabled(sound);
   SetText(soundButtontext, sound ? "Sound On" : "Sound Off");
@@ -143,9 +139,9 @@ void LevelEditor::TestLevel() {
     }
   }
 
-  SetActive(editorButtonGroup, false);
-  SetActive(referenceTilemap, false);
-  SetActive(glommerPanel, false);
+  eng::SetActive(editorButtonGroup, false);
+  eng::SetActive(referenceTilemap, false);
+  eng::SetActive(glommerPanel, false);
   if (eng::SceneObject* p = player.Get()) {
     p->GetTransform().SetPosition(kPlayerStart);
     p->SetActive(true);
@@ -196,26 +192,26 @@ void LevelEditor::TestLevel() {
 
   const int bottom = OpeningIndex(kBottomRow), top = OpeningIndex(kTopRow);
   auto show = [](const std::vector<eng::ObjectRef>& sections, int index) {
-    if (index >= 0 && static_cast<size_t>(index) < sections.size()) SetActive(sections[static_cast<size_t>(index)], true);
+    if (index >= 0 && static_cast<size_t>(index) < sections.size()) eng::SetActive(sections[static_cast<size_t>(index)], true);
   };
   switch (currentEnvironment) {
     case Environments::Underground:
-      if (!bossLevels) SetActive(sidesLayerUnderground, true);
+      if (!bossLevels) eng::SetActive(sidesLayerUnderground, true);
       show(startSections, bottom);
       if (!bossLevels) show(endSections, top);
       break;
     case Environments::Canyon:
-      SetActive(sidesLayerCanyon, true);
+      eng::SetActive(sidesLayerCanyon, true);
       show(startSections, bottom + 3);
       show(endSections, top + 3);
       break;
     case Environments::Jungle:
-      SetActive(sidesLayerJungle, true);
+      eng::SetActive(sidesLayerJungle, true);
       show(startSections, bottom + 6);
       AddPlatformEdgeWayPointNodes();
       break;
     case Environments::Spaceship: {
-      SetActive(sidesLayerSpaceship, true);
+      eng::SetActive(sidesLayerSpaceship, true);
       show(startSections, bottom + 9);
       AddTransporterWayPointNodes();
       const eng::ObjectRef cat = currentSpaceCatScript.Get() ? eng::ObjectRef(&currentSpaceCatScript.Get()->Object())
@@ -379,17 +375,17 @@ void LevelEditor::ExitTestLevel() {
     p->GetTransform().SetLocalPosition(kPlayerStart);
     p->SendMessage(kResetFur, {}, eng::SendOptions::RequireReceiver);
   }
-  SetActive(exitLevelButton, false);
-  SetActive(testPlayControls, false);
-  SetActive(clickableGridGroup, true);
-  SetActive(soundButton, false);
+  eng::SetActive(exitLevelButton, false);
+  eng::SetActive(testPlayControls, false);
+  eng::SetActive(clickableGridGroup, true);
+  eng::SetActive(soundButton, false);
   if (eng::Camera* c = cameraWithSound.Get()) c->SetEnabled(false);
   if (eng::Camera* c = cameraWithOutSound.Get()) c->SetEnabled(true);
-  SetActive(coverTilemapObject, true);
-  SetActive(breakableTilemapObject, true);
+  eng::SetActive(coverTilemapObject, true);
+  eng::SetActive(breakableTilemapObject, true);
   if (eng::SceneObject* b = breakableTilemapObject.Get()) b->GetTransform().SetLocalScale({1, 1, 1});
   for (const auto* sections : {&startSections, &endSections}) {
-    for (const eng::ObjectRef& section : *sections) SetActive(section, false);
+    for (const eng::ObjectRef& section : *sections) eng::SetActive(section, false);
   }
 
   ClearData(false);
@@ -407,10 +403,10 @@ void LevelEditor::ExitTestLevel() {
   ToChildren(computerGroup, kDisableColliders, {}, true);
   ToChildren(switchGroup, kDisableColliders, {}, true);
 
-  SetActive(editorButtonGroup, true);
-  SetActive(referenceTilemap, true);
+  eng::SetActive(editorButtonGroup, true);
+  eng::SetActive(referenceTilemap, true);
   for (const eng::ObjectRef* sides : {&sidesLayerUnderground, &sidesLayerCanyon, &sidesLayerJungle, &sidesLayerSpaceship}) {
-    SetActive(*sides, false);
+    eng::SetActive(*sides, false);
   }
   if (eng::Tilemap* m = platformTilemap.Get()) m->SetColor(testPlatformTint_);
   if (eng::Tilemap* m = coverTilemap.Get()) m->SetColor(testCoverTint_);

@@ -29,11 +29,11 @@ class Ape_Backup : public eng::Component {
 
   // ---- fields as the scene sets them ----
   EnemyStatus status = EnemyStatus::resting;
-  float runSpeed = 0;
-  int direction = 1;
+  float runSpeed = 0;  // units per physics step at animSpeed 1, >= 0
+  int direction = 1;   // -1 runs left, +1 right
   bool debugPath = false;
   eng::Ref<eng::Animator> myAnim;
-  float animSpeed = 1, baseAnimSpeed = 1;
+  float animSpeed = 1, baseAnimSpeed = 1;  // factors of the run and its animation; the base is taken at the start
   eng::ObjectRef myController;
   std::vector<eng::Ref<Transporter>> edgeScripts;
   eng::ObjectRef headColliderObject;
@@ -145,7 +145,7 @@ class Ape_Backup : public eng::Component {
 class TestRun : public eng::Component {
   FK_COMPONENT(TestRun)
  public:
-  float runSpeed = 0;
+  float runSpeed = 0;  // units per physics step
   float startDir = 1, direction = 1;
   eng::Ref<eng::Animator> myAnim;
   bool walking = true;

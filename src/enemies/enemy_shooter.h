@@ -20,7 +20,7 @@ class EnemyShooter : public eng::Component {
   eng::Ref<eng::Animator> myAnim;
   eng::ObjectRef launchPoint;
   float weaponSpeed = 0;  // units per physics step, signed
-  float recoveryTime = 0;
+  float recoveryTime = 0;  // seconds from a shot to idle again, >= 0
   eng::Ref<ProjectileStraightPoolController> projectilePool;  // found at start
   eng::ObjectRef rewardsScript;  // the object with the reward dropper; none: this object
 

@@ -15,7 +15,7 @@ class EnemySpoutShooter : public eng::Component {
   enum class EnemyStates { idle = 0, preFiring, firing, dead };
 
   EnemyStates enemyStatus = EnemyStates::idle;
-  float timeBetweenShots = 2;
+  float timeBetweenShots = 2;  // seconds between shots, > 0
   float projectileSpeed = 0;  // units per physics step, signed
   eng::ObjectRef launchPoint;
   float nextShot = 0;

@@ -31,8 +31,8 @@ class SpaceCatBonusRoom : public eng::Component {
   FK_COMPONENT(SpaceCatBonusRoom)
  public:
   eng::ObjectRef myController;
-  float runSpeed = 0, animSpeed = 1;
-  int direction = 1;
+  float runSpeed = 0, animSpeed = 1;  // units per physics step, and a factor of it
+  int direction = 1;                  // -1 walks left, +1 right; turns at a platform edge
   eng::Ref<eng::Animator> myAnim;
 
   void DonePressingButton() {}

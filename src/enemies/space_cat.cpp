@@ -32,10 +32,6 @@ void SetTeleportAmount(const eng::Ref<eng::SpriteRenderer>& glow, float amount) 
   if (eng::SpriteRenderer* g = glow.Get()) g->GetMaterial().SetFloat("_Teleport", amount);
 }
 
-void Show(const eng::ObjectRef& o, bool shown) {
-  if (eng::SceneObject* object = o.Get()) object->SetActive(shown);
-}
-
 }  // namespace
 
 void SpaceCat::Describe(eng::ClassBuilder<SpaceCat>& c) {
@@ -374,7 +370,7 @@ void SpaceCat::TransportRequest() {
 
 eng::Routine SpaceCat::Teleport() {
   if (eng::SpriteRenderer* glow = transporterGlow.Get()) glow->Object().SetActive(true);
-  Show(myGeo, false);
+  eng::SetActive(myGeo, false);
   if (eng::AudioSource* voice = myAudio.Get(); voice != nullptr && transporterSound) {
     voice->pitch = 1;
     voice->PlayOneShot(transporterSound);
@@ -397,7 +393,7 @@ eng::Routine SpaceCat::Teleport() {
     SetTeleportAmount(transporterGlow, amount);
   }
   if (eng::SpriteRenderer* glow = transporterGlow.Get()) glow->Object().SetActive(false);
-  Show(myGeo, true);
+  eng::SetActive(myGeo, true);
   Invoke(kEnableColliders, kCollidersBack);
   if (status != EnemyStatus::transporting) {
     transportComplete = true;

@@ -20,11 +20,12 @@ class Transporter : public eng::Component {
   static constexpr int kNoLink = -1;
 
   // ---- fields as the scene sets them ----
-  int id = 0;
+  int id = 0;  // the marker's id in its level, >= 0; the links name it
   int edgeType = 0;  // -1 left end, 0 middle, 1 right end
   int climbSide = 1;  // -1 or 1: the side of a middle marker the older Ape climbs from
   eng::ObjectRef edgeAbove, edgeBelow, edgeLeft, edgeRight;
   eng::Ref<Transporter> edgeAboveScript, edgeBelowScript, edgeLeftScript, edgeRightScript;
+  // Ids of the linked markers, or kNoLink; resolved into the refs above when the level is set up.
   int edgeAboveID = kNoLink, edgeBelowID = kNoLink, edgeLeftID = kNoLink, edgeRightID = kNoLink;
   eng::ObjectRef myController;
   eng::Ref<eng::Collider> myCollider;

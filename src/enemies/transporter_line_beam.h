@@ -11,7 +11,7 @@ class TransporterLineBeam : public eng::Component {
  public:
   eng::Ref<eng::Renderer> myRenderer;
   float x = 0;  // texture offset
-  int dir = 1;
+  int dir = 1;  // -1 or +1: the way the texture slides; turns at the slide limit
 
   void OnCreate() override;
   void OnPhysicsStep() override;

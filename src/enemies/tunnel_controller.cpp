@@ -56,10 +56,6 @@ void TunnelController::RefreshText() {
   if (eng::TextMesh* label = mytext.Get()) label->text = LabelText();
 }
 
-void TunnelController::SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* object = o.Get()) object->SetActive(active);
-}
-
 void TunnelController::ReturnMate(eng::ObjectRef wormObject) {
   if (eng::SceneObject* worm = wormObject.Get()) {
     worm->SendMessage(kTunnelMate, tunnelMate, eng::SendOptions::RequireReceiver);
@@ -76,9 +72,9 @@ void TunnelController::FlipTunnel() {
 }
 
 void TunnelController::PrepTunnelForEditor(int newID) {
-  SetActive(tunnelSprites, true);
-  SetActive(edgeLeftSprite, true);
-  SetActive(edgeRightSprite, true);
+  eng::SetActive(tunnelSprites, true);
+  eng::SetActive(edgeLeftSprite, true);
+  eng::SetActive(edgeRightSprite, true);
   if (eng::Collider* collider = myCollider.Get()) collider->SetEnabled(false);
   if (eng::TextMesh* label = mytext.Get()) label->Object().SetActive(true);
   id = mateID = newID;
@@ -87,8 +83,8 @@ void TunnelController::PrepTunnelForEditor(int newID) {
 }
 
 void TunnelController::PrepTunnelForGametime() {
-  SetActive(edgeLeftSprite, false);
-  SetActive(edgeRightSprite, false);
+  eng::SetActive(edgeLeftSprite, false);
+  eng::SetActive(edgeRightSprite, false);
   if (eng::TextMesh* label = mytext.Get()) label->Object().SetActive(false);
   if (eng::Collider* collider = myCollider.Get()) collider->SetEnabled(true);
 }
@@ -164,7 +160,7 @@ void TunnelController::MoveRightRangeLeft() { MoveEdge(edgeRight, -kEdgeMove); }
 void TunnelController::MoveLeftRangeRight() { MoveEdge(edgeLeft, kEdgeMove); }
 void TunnelController::MoveLeftRangeLeft() { MoveEdge(edgeLeft, -kEdgeMove); }
 
-void TunnelController::HideTunnelSprites() { SetActive(tunnelSprites, false); }
+void TunnelController::HideTunnelSprites() { eng::SetActive(tunnelSprites, false); }
 
 void TunnelController::AssignMate(eng::ObjectRef myMate) {
   if (eng::SceneObject* mate = myMate.Get()) {

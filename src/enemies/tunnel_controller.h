@@ -13,7 +13,7 @@ namespace fk {
 class TunnelController : public eng::Component {
   FK_COMPONENT(TunnelController)
  public:
-  int id = -1;
+  int id = -1;  // the tunnel end's id in its level, -1 before the level sets it
   int mateID = -1;  // equal to id when unpaired
   eng::ObjectRef tunnelMate;  // this object when unpaired
   eng::ObjectRef edgeLeft, edgeRight;
@@ -48,7 +48,6 @@ class TunnelController : public eng::Component {
  private:
   void Unpair();
   void MoveEdge(const eng::ObjectRef& edge, float dx);
-  void SetActive(const eng::ObjectRef& o, bool active);
 };
 
 }  // namespace fk

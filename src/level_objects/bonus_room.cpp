@@ -27,10 +27,6 @@ const eng::Name kHideSmoke("HideSmoke");
 constexpr float kFlickerHue = 0.1f;
 constexpr float kBackgroundAlpha = 0.4f;
 
-void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
-  if (ref) ref->SetActive(active);
-}
-
 eng::Color FromHsv(float h, float s, float v) {
   h = (h - std::floor(h)) * 6;
   const int sector = static_cast<int>(h) % 6;
@@ -93,9 +89,9 @@ void BonusRoom::OnCreate() {
   myCamera = eng::Find(names::kMainCamera);
   if (eng::SceneObject* controller = eng::Find(names::kGameController)) gc = controller->GetComponent<GameController>();
   StartRoutine(FindPlayer());
-  if (ReadOr(keys::kGameMode, "hard") == "easy") SetActiveIfSet(hardContent, false);
+  if (ReadOr(keys::kGameMode, "hard") == "easy") eng::SetActive(hardContent, false);
   if (Read(keys::kQuality) == "low") {
-    for (const eng::ObjectRef& content : highQualityContent) SetActiveIfSet(content, false);
+    for (const eng::ObjectRef& content : highQualityContent) eng::SetActive(content, false);
   }
 }
 
@@ -154,12 +150,12 @@ eng::Routine BonusRoom::FindPlayer() {
 eng::Routine BonusRoom::CageRoutine() {
   while (eng::Time::time() <= cageDelay) co_await eng::NextFrame{};
   cageOpen = true;
-  SetActiveIfSet(cageObject, false);
-  SetActiveIfSet(smokeObject, true);
+  eng::SetActive(cageObject, false);
+  eng::SetActive(smokeObject, true);
   Invoke(kHideSmoke, kSmokeSeconds);
 }
 
-void BonusRoom::HideSmoke() { SetActiveIfSet(smokeObject, false); }
+void BonusRoom::HideSmoke() { eng::SetActive(smokeObject, false); }
 
 eng::Routine BonusRoom::LavaStartRoutine() {
   while (eng::Time::time() <= initializeDelay) co_await eng::NextFrame{};
@@ -169,7 +165,7 @@ eng::Routine BonusRoom::LavaStartRoutine() {
 
 void BonusRoom::StartLava() {
   if (!lavaObject) {
-    SetActiveIfSet(portalObject, true);
+    eng::SetActive(portalObject, true);
     return;
   }
   if (eng::SceneObject* camera = myCamera.Get()) camera->SendMessage(msg::kShakeCamera, kLavaShake);
@@ -181,13 +177,13 @@ void BonusRoom::StartLava() {
       source->Play();
     }
   }
-  SetActiveIfSet(electricity, true);
+  eng::SetActive(electricity, true);
 }
 
 eng::Routine BonusRoom::RiseRoutine() {
   while (eng::Time::time() <= riseDelay) co_await eng::NextFrame{};
   rising = true;
-  SetActiveIfSet(portalObject, true);
+  eng::SetActive(portalObject, true);
 }
 
 void BonusRoom::OnPhysicsStep() {

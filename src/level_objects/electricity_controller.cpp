@@ -38,10 +38,6 @@ const eng::Name kInitializeElectricity("InitializeElectricity");
 const eng::Name kShowElectricityNow("ShowElectricityNow");
 const eng::Name kElectricityOn("ElectricityOn");
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void ElectricityController::Describe(eng::ClassBuilder<ElectricityController>& c) {
@@ -140,7 +136,7 @@ void ElectricityController::ToggleElectricity() {
   bool connectionOn;
   if (electricityIsOn) {
     electricityIsOn = false;
-    SetActive(electricityScaler, false);
+    eng::SetActive(electricityScaler, false);
     connectionOn = true;
   } else {
     startOn = true;
@@ -155,7 +151,7 @@ void ElectricityController::ToggleElectricity() {
 
 void ElectricityController::ShowElectricityNow() {
   if (!electricityIsOn) return;
-  SetActive(electricityScaler, true);
+  eng::SetActive(electricityScaler, true);
   ShowSparks(false, false);
 }
 
@@ -211,7 +207,7 @@ void ElectricityController::UpdateElectricityStartState() {
   eng::Log::Info("update at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
   if (startOn) {
     startOn = false;
-    SetActive(electricityScaler, false);
+    eng::SetActive(electricityScaler, false);
     ShowSparks(false, false);
   } else {
     startOn = true;
@@ -222,12 +218,12 @@ void ElectricityController::UpdateElectricityStartState() {
 
 void ElectricityController::ElectricityOn() {
   startOn = true;
-  SetActive(electricityScaler, true);
+  eng::SetActive(electricityScaler, true);
 }
 
 void ElectricityController::SetElectricityState(std::string isOn) {
   startOn = isOn == "True";
-  SetActive(electricityScaler, startOn);
+  eng::SetActive(electricityScaler, startOn);
 }
 
 void ElectricityController::GrowElectricity() {
@@ -254,11 +250,11 @@ void ElectricityController::SetRightElectrode(int newPos) {
 }
 
 void ElectricityController::UpdateElectricity() {
-  for (const auto& segment : electricity) SetActive(segment, true);
+  for (const auto& segment : electricity) eng::SetActive(segment, true);
   eng::SceneObject* electrode = rightElectrode.Get();
   if (electrode == nullptr) return;
   const LengthLook look = LookForLength(electrode->GetTransform().LocalPosition().x - 1);
-  for (size_t i = 0; i < electricity.size(); ++i) SetActive(electricity[i], static_cast<int>(i) < look.segments);
+  for (size_t i = 0; i < electricity.size(); ++i) eng::SetActive(electricity[i], static_cast<int>(i) < look.segments);
   if (look.scale >= 0) {
     if (eng::SceneObject* beam = electricityScaler.Get()) beam->GetTransform().SetLocalScale({look.scale, 1, 1});
   }

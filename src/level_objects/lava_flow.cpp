@@ -28,10 +28,6 @@ constexpr float kDelayStep = 0.1f, kTimeStep = 0.5f, kMinTime = 0.5f;
 
 const eng::Name kBeginFlow("BeginFlow");
 
-void Show(const eng::ObjectRef& ref, bool shown) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(shown);
-}
-
 }  // namespace
 
 void LavaFlow::Describe(eng::ClassBuilder<LavaFlow>& c) {
@@ -88,9 +84,9 @@ void LavaFlow::SetUp() {
 void LavaFlow::OnEnable() { RestartLavaFlow(); }
 
 void LavaFlow::RestartLavaFlow() {
-  for (const auto& piece : lavaBody) Show(piece, false);
-  Show(lavaHead, false);
-  Show(lavaTail, false);
+  for (const auto& piece : lavaBody) eng::SetActive(piece, false);
+  eng::SetActive(lavaHead, false);
+  eng::SetActive(lavaTail, false);
   // A splash routine stopped by a deactivation never cleared its flag; without this the
   // restarted column would never splash again.
   splashing = false;
@@ -116,14 +112,14 @@ void LavaFlow::EditorEndFlow() {
   state = FlowState::editor;
   editorMode = true;
   CrossFadeSpout("lavaSpoutGushIdle");
-  Show(lavaHead, false);
-  Show(lavaTail, false);
-  for (const auto& piece : lavaBody) Show(piece, false);
+  eng::SetActive(lavaHead, false);
+  eng::SetActive(lavaTail, false);
+  for (const auto& piece : lavaBody) eng::SetActive(piece, false);
   flowTimeRemaining = 0;
   splashing = false;
 }
 
-void LavaFlow::TurnOnSplash() { Show(splashObject, true); }
+void LavaFlow::TurnOnSplash() { eng::SetActive(splashObject, true); }
 
 // ---- every physics step -------------------------------------------------------------------------
 
@@ -235,12 +231,12 @@ bool LavaFlow::Fall(eng::SceneObject* piece) {
 
 eng::Routine LavaFlow::Splash() {
   splashing = true;
-  Show(splashObject, true);
+  eng::SetActive(splashObject, true);
   while (splashing) {
     if (eng::Animator* anim = splashAnim.Get()) anim->Play("WaterFX1", 0, 0.0f);
     co_await eng::WaitSeconds{eng::Random::Range(kSplashWaitLow, kSplashWaitHigh)};
   }
-  Show(splashObject, false);
+  eng::SetActive(splashObject, false);
 }
 
 // ---- editor panel -------------------------------------------------------------------------------

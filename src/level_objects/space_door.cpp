@@ -17,12 +17,6 @@ constexpr float kRedAfter = 0.3f;
 const eng::Color kGreen{0, 1, 0, 1};
 const eng::Color kRed{1, 0, 0, 0.65f};
 
-void Show(const eng::ObjectRef& ref, bool on) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(on);
-}
-void PlayClip(const eng::Ref<eng::AudioSource>& source, const eng::AudioClip& clip) {
-  if (eng::AudioSource* a = source.Get(); a && clip) a->PlayOneShot(clip);
-}
 }  // namespace
 
 // ---- door ----------------------------------------------------------------------------------
@@ -45,12 +39,12 @@ void SpaceDoor::Describe(eng::ClassBuilder<SpaceDoor>& c) {
 
 void SpaceDoor::OpenDoor() {
   if (eng::Collider* c = myCollider.Get()) c->SetEnabled(false);
-  Show(shadow, false);
+  eng::SetActive(shadow, false);
   closeTween_.Kill();
   openTween_ = finalLevel ? eng::Tween::LocalMoveX(&Object(), openPosition, 0.5f)
                           : eng::Tween::MoveX(&Object(), OpenWorldX(), 0.5f);
   openTween_.SetEase(eng::Ease::InBack);
-  PlayClip(myAudio, doorOpenSound);
+  eng::PlayOneShot(myAudio.Get(), doorOpenSound);
 }
 
 float SpaceDoor::OpenWorldX() const {
@@ -74,7 +68,7 @@ void SpaceDoor::CloseDoor() {
   }
   if (collider) collider->SetEnabled(true);
   openTween_.Kill();
-  PlayClip(myAudio, doorCloseSound);
+  eng::PlayOneShot(myAudio.Get(), doorCloseSound);
   closeTween_ = eng::Tween::LocalMoveX(&Object(), closedPosition, 0.25f);
   closeTween_.OnComplete(this, &SpaceDoor::ShadowOn);
 }
@@ -84,7 +78,7 @@ void SpaceDoor::PlayerClosesDoor() {
   CloseDoor();
 }
 
-void SpaceDoor::ShadowOn() { Show(shadow, true); }
+void SpaceDoor::ShadowOn() { eng::SetActive(shadow, true); }
 
 void SpaceDoorCloser::Describe(eng::ClassBuilder<SpaceDoorCloser>& c) {
   c.Field("doorScript", &SpaceDoorCloser::doorScript).Field("contactmade", &SpaceDoorCloser::contactmade);
@@ -172,14 +166,14 @@ void ComputerSwitch::SetCatDoorOpen(bool open) {
 
 void ComputerSwitch::TurnLightGreen() {
   if (eng::SpriteRenderer* s = lightSprite.Get()) s->SetColor(kGreen);
-  Show(greenGlow, true);
-  Show(redGlow, false);
+  eng::SetActive(greenGlow, true);
+  eng::SetActive(redGlow, false);
 }
 
 void ComputerSwitch::TurnLightRed() {
   if (eng::SpriteRenderer* s = lightSprite.Get()) s->SetColor(kRed);
-  Show(redGlow, true);
-  Show(greenGlow, false);
+  eng::SetActive(redGlow, true);
+  eng::SetActive(greenGlow, false);
 }
 
 void ComputerSwitch::Bounce() {
@@ -277,13 +271,13 @@ eng::Routine ComputerCountdown::Monitor() {
       const int clip = CallOutClip(currentTimer);
       if (clip >= 0 && !callOut[static_cast<size_t>(clip)]) {
         callOut[static_cast<size_t>(clip)] = true;
-        if (static_cast<size_t>(clip) < computerAudio.size()) PlayClip(myAudio, computerAudio[static_cast<size_t>(clip)]);
+        if (static_cast<size_t>(clip) < computerAudio.size()) eng::PlayOneShot(myAudio.Get(), computerAudio[static_cast<size_t>(clip)]);
       }
     }
     co_await eng::NextFrame{};
   }
   GameController* controller = gc.Get();
-  if (controller && controller->gameWon) PlayClip(myAudio, deactivatedAudio);
+  if (controller && controller->gameWon) eng::PlayOneShot(myAudio.Get(), deactivatedAudio);
 }
 
 }  // namespace fk

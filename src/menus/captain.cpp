@@ -1,7 +1,7 @@
 #include "menus/captain.h"
 
 #include "common/scene_names.h"
-#include "menus/story_actor_helpers.h"
+#include "platform/audio/audio_source.h"
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
 
@@ -32,8 +32,8 @@ void Captain::Describe(eng::ClassBuilder<Captain>& c) {
       .Method("FadeOut", &Captain::FadeOut);
 }
 
-void Captain::StartAudio() { story::SetActive(audioObject, true); }
-void Captain::ShowCommunicator() { story::SetActive(communicator, true); }
+void Captain::StartAudio() { eng::SetActive(audioObject, true); }
+void Captain::ShowCommunicator() { eng::SetActive(communicator, true); }
 
 void Captain::UpdateLeftArmrest() {
   if (eng::SpriteRenderer* armrest = armrestLeft.Get()) armrest->sortingOrder = kArmrestInFront;
@@ -43,8 +43,8 @@ void Captain::HideLeftArmrest() {
   if (eng::SpriteRenderer* armrest = armrestLeft.Get()) armrest->Object().SetActive(false);
 }
 
-void Captain::TurnOnShadow() { story::SetActive(shadow, true); }
-void Captain::FistStrike() { story::PlayOnce(myAudio, fistStrike); }
+void Captain::TurnOnShadow() { eng::SetActive(shadow, true); }
+void Captain::FistStrike() { eng::PlayOneShot(myAudio.Get(), fistStrike); }
 
 void Captain::ShowSubtitle(std::string theSubtitle) {
   if (CutScene02Subtitles* subtitles = cutsceneScript.Get()) subtitles->ShowSubtitle(std::move(theSubtitle));

@@ -1,6 +1,6 @@
 #include "menus/captain_cut_scene_04.h"
 
-#include "menus/story_actor_helpers.h"
+#include "platform/audio/audio_source.h"
 
 namespace fk {
 
@@ -18,14 +18,14 @@ void Captain_cutScene04::Describe(eng::ClassBuilder<Captain_cutScene04>& c) {
       .Method("FadeOut", &Captain_cutScene04::FadeOut);
 }
 
-void Captain_cutScene04::PlaySceneAudio() { story::Play(sceneAudio); }
+void Captain_cutScene04::PlaySceneAudio() { eng::Play(sceneAudio.Get()); }
 
 void Captain_cutScene04::ShowSubtitle(std::string theSubtitle) {
   if (CutScene04Subtitles* subtitles = cutSceneScript.Get()) subtitles->ShowSubtitle(std::move(theSubtitle));
 }
 
-void Captain_cutScene04::PlayClaps() { story::SetActive(claps, true); }
-void Captain_cutScene04::PlayWarpSound() { story::SetActive(warpSound, true); }
+void Captain_cutScene04::PlayClaps() { eng::SetActive(claps, true); }
+void Captain_cutScene04::PlayWarpSound() { eng::SetActive(warpSound, true); }
 
 // Showing an opaque overlay makes it fade the scene in.
 void Captain_cutScene04::FadeIn() {

@@ -1,6 +1,6 @@
 #include "menus/captain_scene_03.h"
 
-#include "menus/story_actor_helpers.h"
+#include "platform/audio/audio_source.h"
 #include "platform/tween/component_tweens.h"
 #include "platform/tween/tween.h"
 
@@ -47,20 +47,20 @@ void Captain_Scene03::Describe(eng::ClassBuilder<Captain_Scene03>& c) {
 }
 
 void Captain_Scene03::PlayAudio() {
-  story::Play(sceneAudio);
-  story::SetActive(blackObject, true);
+  eng::Play(sceneAudio.Get());
+  eng::SetActive(blackObject, true);
 }
 
-void Captain_Scene03::HideLeftArmrest() { story::SetActive(leftArmrest, false); }
-void Captain_Scene03::HideRightArmrest() { story::SetActive(rightArmrest, false); }
-void Captain_Scene03::ShowGun() { story::SetActive(gun, true); }
-void Captain_Scene03::ShowCommunicator() { story::SetActive(myCommunicator, true); }
-void Captain_Scene03::ThumpOnGround() { story::SetActive(shadow, true); }
-void Captain_Scene03::ShadowOn() { story::SetActive(shadow, true); }
-void Captain_Scene03::FireLaser() { story::SetActive(laserObject, true); }
+void Captain_Scene03::HideLeftArmrest() { eng::SetActive(leftArmrest, false); }
+void Captain_Scene03::HideRightArmrest() { eng::SetActive(rightArmrest, false); }
+void Captain_Scene03::ShowGun() { eng::SetActive(gun, true); }
+void Captain_Scene03::ShowCommunicator() { eng::SetActive(myCommunicator, true); }
+void Captain_Scene03::ThumpOnGround() { eng::SetActive(shadow, true); }
+void Captain_Scene03::ShadowOn() { eng::SetActive(shadow, true); }
+void Captain_Scene03::FireLaser() { eng::SetActive(laserObject, true); }
 
 void Captain_Scene03::ShootComputer() {
-  story::SetActive(screenGlow, false);
+  eng::SetActive(screenGlow, false);
   if (eng::SpriteRenderer* s = screen.Get()) {
     s->SetColor(eng::Color::White());
     eng::tween::Color(s, kScreenDark, kScreenDarkSeconds).SetDelay(kScreenDarkDelay);
@@ -79,9 +79,9 @@ void Captain_Scene03::MoveShadow2() {
 }
 
 void Captain_Scene03::BeamOut() {
-  story::SetActive(beamOutObject, true);
-  story::SetActive(shadow, false);
-  story::SetActive(blackObject, true);
+  eng::SetActive(beamOutObject, true);
+  eng::SetActive(shadow, false);
+  eng::SetActive(blackObject, true);
   Object().SetActive(false);
 }
 

@@ -28,11 +28,8 @@ const eng::Name kHideSaveFailed("HideSaveFailed");
 const eng::Name kReturnToMainMenu("ReturnToMainMenu");
 const eng::Name kReturnFromCustomizeControls("ReturnFromCustomizeControls");
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
 void SetActiveAt(const std::vector<eng::ObjectRef>& v, int i, bool active) {
-  if (i >= 0 && static_cast<size_t>(i) < v.size()) SetActive(v[static_cast<size_t>(i)], active);
+  if (i >= 0 && static_cast<size_t>(i) < v.size()) eng::SetActive(v[static_cast<size_t>(i)], active);
 }
 eng::HudLabel* LabelAt(const std::vector<eng::Ref<eng::HudLabel>>& v, int i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)].Get() : nullptr;
@@ -100,9 +97,9 @@ void CustomizeControls::OnEnable() {
   }
   if (MainMenu* menu = mainMenuGroup.Get()) menu->menuMode = MainMenu::MenuModes::Controls;
   currentPosition = {2, 0};
-  SetActive(changesAppliedMenu, false);
-  SetActive(customizeKeyboardMenu, false);
-  SetActive(buttonPositionHighlight, false);
+  eng::SetActive(changesAppliedMenu, false);
+  eng::SetActive(customizeKeyboardMenu, false);
+  eng::SetActive(buttonPositionHighlight, false);
   updatingActive = true;
   LoadStoredValues();
   RefreshText();
@@ -130,9 +127,9 @@ void CustomizeControls::RefreshHighlights() {
     SetActiveAt(keyboardHighlights, i, false);
     SetActiveAt(joystickHighlights, i, false);
   }
-  SetActive(defaultHighlight, false);
+  eng::SetActive(defaultHighlight, false);
   if (currentPosition.y == kButtonRow) {
-    if (currentPosition.x == 0) SetActive(defaultHighlight, true);
+    if (currentPosition.x == 0) eng::SetActive(defaultHighlight, true);
     if (currentPosition.x == 1) SetActiveAt(keyboardHighlights, kButtonRow, true);
     if (currentPosition.x == 2) SetActiveAt(joystickHighlights, kButtonRow, true);
   } else if (!ItemHighlighted()) {
@@ -152,7 +149,7 @@ bool CustomizeControls::ItemHighlighted() const {
   return item != nullptr && item->ActiveSelf();
 }
 
-void CustomizeControls::SetItem(bool on) { SetActive(buttonPositionHighlight, on); }
+void CustomizeControls::SetItem(bool on) { eng::SetActive(buttonPositionHighlight, on); }
 
 void CustomizeControls::EndMove() {
   if (currentPosition.y <= kRows - 1) currentPosition.x = 1;
@@ -227,7 +224,7 @@ void CustomizeControls::SelectUpdateControl() {
 
 void CustomizeControls::AdjustButtonPositions() {
   if (MainMenu* menu = mainMenuGroup.Get()) menu->menuMode = MainMenu::MenuModes::ButtonPosition;
-  SetActive(buttonPositionMenu, true);
+  eng::SetActive(buttonPositionMenu, true);
   Object().SetActive(false);
 }
 
@@ -236,7 +233,7 @@ void CustomizeControls::AdjustButtonPositions() {
 void CustomizeControls::UpdateControl(std::string revisedKey) {
   eng::Log::Info("Revising: " + revisedKey);
   if (!updatingActive || updatingKey) return;
-  SetActive(customizeKeyboardMenu, true);
+  eng::SetActive(customizeKeyboardMenu, true);
   const int row = RowOfText(revisedKey);
   const bool keyboard = revisedKey.rfind("key", 0) == 0;
   if (row >= 0) {
@@ -292,7 +289,7 @@ eng::Routine CustomizeControls::GamepadWait(int row) {
     joystickValues[static_cast<size_t>(row)] = text;
     CheckJoystickRepeats(row, text);
   }
-  SetActive(customizeKeyboardMenu, false);
+  eng::SetActive(customizeKeyboardMenu, false);
   co_await eng::NextPhysicsStep{};
 }
 
@@ -314,7 +311,7 @@ eng::Routine CustomizeControls::KeyWait(int row) {
     keyboardValues[static_cast<size_t>(row)] = label ? label->text : text;
     CheckKeyboardRepeats(row, text);
   }
-  SetActive(customizeKeyboardMenu, false);
+  eng::SetActive(customizeKeyboardMenu, false);
   co_await eng::NextPhysicsStep{};
 }
 
@@ -370,7 +367,7 @@ void CustomizeControls::ApplyChanges() {
     }
   }
   if (unassigned) {
-    SetActive(saveFailedMenu, true);
+    eng::SetActive(saveFailedMenu, true);
     Invoke(kHideSaveFailed, kSavePanelSeconds);
     return;
   }
@@ -383,13 +380,13 @@ void CustomizeControls::SaveValues() {
     Write(keys::kJoystickBinding[i], joystickValues[i]);
   }
   RefreshText();
-  SetActive(changesAppliedMenu, true);
+  eng::SetActive(changesAppliedMenu, true);
   if (Controllers* c = controllersScript.Get()) c->LoadControls();
   if (MainMenu* menu = mainMenuGroup.Get()) menu->LoadControllerSettings();
   Invoke(kReturnToMainMenu, kSavePanelSeconds);
 }
 
-void CustomizeControls::HideSaveFailed() { SetActive(saveFailedMenu, false); }
+void CustomizeControls::HideSaveFailed() { eng::SetActive(saveFailedMenu, false); }
 
 void CustomizeControls::ReturnToMainMenu() {
   if (MainMenu* menu = mainMenuGroup.Get()) menu->Object().SendMessage(kReturnFromCustomizeControls);

@@ -38,11 +38,8 @@ constexpr const char* kNoColorText = "The color of this outfit\ncannot be modifi
 constexpr const char* kChooseRow2Text = "Select this option\nto choose this outfit.";
 constexpr const char* kReturnText = "Return to the\nprogress menu.";
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
 void SetActiveAt(const std::vector<eng::ObjectRef>& v, int i, bool active) {
-  if (i >= 0 && static_cast<size_t>(i) < v.size()) SetActive(v[static_cast<size_t>(i)], active);
+  if (i >= 0 && static_cast<size_t>(i) < v.size()) eng::SetActive(v[static_cast<size_t>(i)], active);
 }
 void SetAlpha(const eng::Ref<eng::HudLabel>& label, float alpha) {
   if (eng::HudLabel* l = label.Get()) l->SetAlpha(alpha);
@@ -144,8 +141,8 @@ void CustomizeFuzzlet::RefreshCustomizeMenu() {
 
   currentOutfit = Read(keys::kOutfit);
   std::string name;
-  SetActive(customizeColorGroup, false);
-  SetActive(customizeChoicesTextGroup, true);
+  eng::SetActive(customizeColorGroup, false);
+  eng::SetActive(customizeChoicesTextGroup, true);
   SetAlpha(colorText, 1);
   SetAlpha(selectOutfitText, 1);
   const bool locked = Locked();
@@ -409,12 +406,12 @@ void CustomizeFuzzlet::MakeSelection() {
 void CustomizeFuzzlet::OpenColorEditor(eng::Vector3 figureAt, bool hideArrows) {
   eng::Log::Info("Fire up color selection option");
   if (hideArrows) {
-    SetActive(customizeLeftButton, false);
-    SetActive(customizeRightButton, false);
+    eng::SetActive(customizeLeftButton, false);
+    eng::SetActive(customizeRightButton, false);
   }
   colorCustomizationSelection = kRed;
-  SetActive(customizeChoicesTextGroup, false);
-  SetActive(customizeColorGroup, true);
+  eng::SetActive(customizeChoicesTextGroup, false);
+  eng::SetActive(customizeColorGroup, true);
   if (eng::SceneObject* figure = playerGroup.Get()) {
     eng::Tween::LocalMove(figure, figureAt, kFigureSeconds).SetEase(eng::Ease::InOutSine);
   }
@@ -428,8 +425,8 @@ void CustomizeFuzzlet::CloseColorEditor(bool store) {
     eng::Tween::LocalMove(figure, kFigureHome, kFigureSeconds).SetEase(eng::Ease::InOutSine);
   }
   SelectionMadeSound();
-  SetActive(customizeLeftButton, true);
-  SetActive(customizeRightButton, true);
+  eng::SetActive(customizeLeftButton, true);
+  eng::SetActive(customizeRightButton, true);
   RefreshCustomizeMenu();
 }
 

@@ -9,7 +9,7 @@ class DelayStart : public eng::Component {
   FK_COMPONENT(DelayStart)
 
  public:
-  int theDelay = 0;
+  int theDelay = 0;  // whole seconds before the delayed object is shown, >= 0
   eng::ObjectRef delayedObject;
 
   void OnStart() override;

@@ -17,16 +17,6 @@ constexpr const char* kTeleport = "_Teleport";
 const eng::Name kBeamUp("BeamUp");
 const eng::Name kStartCargoBayScene("StartCargoBayScene");
 
-void SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
-}
-void PlayClip(const eng::Ref<eng::AudioSource>& source, const eng::AudioClip& clip) {
-  if (eng::AudioSource* audio = source.Get()) {
-    audio->clip = clip;
-    audio->Play();
-  }
-}
-
 }  // namespace
 
 void FuzzletCutScene02::Describe(eng::ClassBuilder<FuzzletCutScene02>& c) {
@@ -65,7 +55,7 @@ void FuzzletCutScene02::Describe(eng::ClassBuilder<FuzzletCutScene02>& c) {
 }
 
 void FuzzletCutScene02::OnStart() {
-  SetActive(blackObject, true);
+  eng::SetActive(blackObject, true);
   if (beamingIn) BeamIn();
   if (eng::SceneObject* rotator = fuzzletRotator.Get()) {
     eng::Tween::Rotate(rotator, {0, 0, kSpinDegrees}, kSpinSeconds, eng::RotateMode::FullTurns);
@@ -85,7 +75,7 @@ void FuzzletCutScene02::BeamIn() {
 
 void FuzzletCutScene02::BeamedIn() {
   if (eng::Animator* anim = myAnim.Get()) anim->SetEnabled(true);
-  SetActive(fuzzletObject, true);
+  eng::SetActive(fuzzletObject, true);
 }
 
 void FuzzletCutScene02::SetBlackAlpha(float alpha) {
@@ -94,21 +84,21 @@ void FuzzletCutScene02::SetBlackAlpha(float alpha) {
 
 void FuzzletCutScene02::PlayMusic() {
   if (blackObject) eng::Tween::Value(this, 1, 0, kMusicFadeSeconds, &FuzzletCutScene02::SetBlackAlpha);
-  SetActive(musicObject, true);
+  eng::SetActive(musicObject, true);
 }
 
 void FuzzletCutScene02::PlayJumpAnim() {
   if (eng::Animator* anim = fuzzletAnim.Get()) anim->CrossFadeSeconds("jump", kAnimFadeSeconds);
-  PlayClip(fuzzletAudio, fuzzletJumpSound);
+  eng::Play(fuzzletAudio.Get(), fuzzletJumpSound);
 }
 
 void FuzzletCutScene02::LandingAnim() {
   if (eng::Animator* anim = fuzzletAnim.Get()) anim->CrossFadeSeconds("jumpLanding", kAnimFadeSeconds);
-  PlayClip(fuzzletAudio, fuzzletLandSound);
+  eng::Play(fuzzletAudio.Get(), fuzzletLandSound);
 }
 
 void FuzzletCutScene02::HideFuzzlet() {
-  SetActive(fuzzletRotator, false);
+  eng::SetActive(fuzzletRotator, false);
   Invoke(kBeamUp, kBeamUpDelay);
 }
 
@@ -119,16 +109,16 @@ void FuzzletCutScene02::BeamUp() {
 }
 
 void FuzzletCutScene02::StartCargoBayScene() {
-  SetActive(cargoBayScene, true);
-  SetActive(jungleScene, false);
+  eng::SetActive(cargoBayScene, true);
+  eng::SetActive(jungleScene, false);
 }
 
 void FuzzletCutScene02::StartBridgeScene() {
-  SetActive(bridgeScene, true);
-  SetActive(cargoBayScene, false);
+  eng::SetActive(bridgeScene, true);
+  eng::SetActive(cargoBayScene, false);
 }
 
-void FuzzletCutScene02::TurnShadowOn() { SetActive(fuzzletShadow, true); }
-void FuzzletCutScene02::TurnShadowOff() { SetActive(fuzzletShadow, false); }
+void FuzzletCutScene02::TurnShadowOn() { eng::SetActive(fuzzletShadow, true); }
+void FuzzletCutScene02::TurnShadowOff() { eng::SetActive(fuzzletShadow, false); }
 
 }  // namespace fk

@@ -11,7 +11,7 @@ class fuzzletInSpace : public eng::Component {
   FK_COMPONENT(fuzzletInSpace)
 
  public:
-  int direction = -1;
+  int direction = -1;  // -1 or +1: the side it enters from next; flips each pass
   eng::ObjectRef rotator;
   eng::Ref<eng::Animator> myAnim;
   eng::Ref<eng::AudioSource> myAudio;

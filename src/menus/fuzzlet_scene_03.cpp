@@ -1,6 +1,6 @@
 #include "menus/fuzzlet_scene_03.h"
 
-#include "menus/story_actor_helpers.h"
+#include "platform/core/scene_object.h"
 
 namespace fk {
 
@@ -30,18 +30,18 @@ void Fuzzlet_Scene03::OnStart() {
 
 void Fuzzlet_Scene03::LandAnim() {
   if (eng::Animator* anim = myAnim.Get()) anim->CrossFadeSeconds("jumpLanding", kAnimFadeSeconds);
-  story::SetActive(shadow, true);
+  eng::SetActive(shadow, true);
 }
 
 void Fuzzlet_Scene03::JumpAnim() {
   if (eng::Animator* anim = myAnim.Get()) anim->CrossFadeSeconds("jump", kAnimFadeSeconds);
-  story::SetActive(shadow, false);
+  eng::SetActive(shadow, false);
 }
 
 void Fuzzlet_Scene03::PurrNow() {
   if (eng::Animator* anim = myAnim.Get()) anim->CrossFadeSeconds("purr", kAnimFadeSeconds);
 }
 
-void Fuzzlet_Scene03::ShowSmoke() { story::SetActive(smokeObject, true); }
+void Fuzzlet_Scene03::ShowSmoke() { eng::SetActive(smokeObject, true); }
 
 }  // namespace fk

@@ -15,10 +15,6 @@ namespace {
 constexpr float kNotFoundSeconds = 2.0f;
 const eng::Name kHideNotFound("HideNotFound");
 
-void SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
-}
-
 }  // namespace
 
 void GametesterGroup::Describe(eng::ClassBuilder<GametesterGroup>& c) {
@@ -46,21 +42,21 @@ void GametesterGroup::EnableTester() {
     eng::Log::Info("already initialized gametester");
     if (client.IsPlayerAuthenticated()) {
       eng::Log::Info("Tester already logged in");
-      SetActive(guiGroupObject, false);
-      SetActive(mainMenuObject, true);
+      eng::SetActive(guiGroupObject, false);
+      eng::SetActive(mainMenuObject, true);
       return;
     }
     eng::Log::Info("gametester initilized but not logged in yet");
-    SetActive(guiGroupObject, true);
+    eng::SetActive(guiGroupObject, true);
     if (eng::HudTextInput* input = myText.Get()) {
       if (input->characterLimit <= 0 || input->characterLimit > kMaxPinLength) input->characterLimit = kMaxPinLength;
       input->SetSelected(true);
     }
-    SetActive(mainMenuObject, false);
+    eng::SetActive(mainMenuObject, false);
   } else {
     eng::Log::Info("gametester initilize failed");
-    SetActive(guiGroupObject, false);
-    SetActive(mainMenuObject, true);
+    eng::SetActive(guiGroupObject, false);
+    eng::SetActive(mainMenuObject, true);
   }
   eng::Log::Info("done with gametester Init");
 }
@@ -111,17 +107,17 @@ void GametesterGroup::AuthenticationReply(PlaytestReply code) {
 }
 
 void GametesterGroup::ShowNotFound() {
-  SetActive(notFoundText, true);
+  eng::SetActive(notFoundText, true);
   Invoke(kHideNotFound, kNotFoundSeconds);
 }
 
-void GametesterGroup::HideNotFound() { SetActive(notFoundText, false); }
-void GametesterGroup::ShowGui() { SetActive(guiGroupObject, true); }
+void GametesterGroup::HideNotFound() { eng::SetActive(notFoundText, false); }
+void GametesterGroup::ShowGui() { eng::SetActive(guiGroupObject, true); }
 
 void GametesterGroup::ShowSuccess() {
-  SetActive(notFoundText, false);
-  SetActive(mainMenuObject, true);
-  SetActive(guiGroupObject, false);
+  eng::SetActive(notFoundText, false);
+  eng::SetActive(mainMenuObject, true);
+  eng::SetActive(guiGroupObject, false);
   Object().SetActive(false);
 }
 

@@ -1,6 +1,6 @@
 #include "menus/laser_scene_03.h"
 
-#include "menus/story_actor_helpers.h"
+#include "platform/core/scene_object.h"
 
 namespace fk {
 
@@ -18,7 +18,7 @@ eng::Routine Laser_Scene03::Shoot() {
   if (eng::SceneObject* base = laserBase.Get()) base->GetTransform().SetLocalScale({1, 1, 1});
   co_await eng::NextPhysicsStep{};
   if (eng::SceneObject* tip = laserTip.Get()) tip->GetTransform().SetLocalScale({0.5f, 1, 1});
-  story::SetActive(sparkObject, true);
+  eng::SetActive(sparkObject, true);
   co_await eng::NextPhysicsStep{};
   Object().SetActive(false);
 }

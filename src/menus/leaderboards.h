@@ -23,11 +23,11 @@ class Leaderboards : public eng::Component {
   eng::Ref<eng::HudLabel> leaderboardTitle;
   std::vector<eng::Ref<eng::HudLabel>> playerRankText, playerNameText, playerScoreText;
   eng::Ref<MainMenu> mainMenuScript;
-  std::vector<int> rankValue;
+  std::vector<int> rankValue;  // rank of each row, from 1
   std::vector<std::string> nameValue;
-  std::vector<int> scoreValue;
+  std::vector<int> scoreValue;  // points of each row, >= 0
   std::string searchType = "top";
-  int buttonPosition = 1;
+  int buttonPosition = 1;  // the highlighted button's number (unused by the code; kept for the scene)
   std::vector<eng::ObjectRef> buttonHighlights;
   eng::Ref<Controllers> controllers;
   bool joystickActive = false;

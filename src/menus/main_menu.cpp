@@ -68,9 +68,6 @@ const eng::Name kMoveSelectionLeft("MoveSelectionLeft");
 const eng::Name kMoveSelectionRight("MoveSelectionRight");
 const eng::Name kSelectUpdateControl("SelectUpdateControl");
 
-void SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
-}
 bool IsShown(const eng::ObjectRef& o) {
   eng::SceneObject* s = o.Get();
   return s && s->ActiveSelf();
@@ -191,7 +188,7 @@ void MainMenu::Describe(eng::ClassBuilder<MainMenu>& c) {
 void MainMenu::OnCreate() {
   if (IsNarrowScreen(eng::Screen::width(), eng::Screen::height())) {
     if (eng::Camera* camera = uiCamera.Get()) camera->orthographicSize = kNarrowCameraSize;
-    SetActive(logo, false);
+    eng::SetActive(logo, false);
   }
   if (eng::HudSprite* black = blackScreen.Get()) black->Object().SetActive(true);
 }
@@ -416,19 +413,19 @@ void MainMenu::SwitchAudioRow() {
 }
 
 void MainMenu::ShowMainMenuInfoHighlight() {
-  SetActive(mainMenuInfoHighlight, true);
+  eng::SetActive(mainMenuInfoHighlight, true);
   if (MessageBox* box = generalMessage.Get()) {
     box->HideMessage();
     box->ShowMessage(kInfoHighlightText, false);
   }
-  for (const eng::ObjectRef& h : mainMenuHighlights) SetActive(h, false);
+  for (const eng::ObjectRef& h : mainMenuHighlights) eng::SetActive(h, false);
 }
 
 void MainMenu::HideMainMenuInfoHighlight() {
-  SetActive(mainMenuInfoHighlight, false);
+  eng::SetActive(mainMenuInfoHighlight, false);
   if (MessageBox* box = generalMessage.Get()) box->HideMessage();
   for (size_t i = 0; i < mainMenuHighlights.size(); ++i) {
-    SetActive(mainMenuHighlights[i], static_cast<int>(i) == mainMenuSelection);
+    eng::SetActive(mainMenuHighlights[i], static_cast<int>(i) == mainMenuSelection);
   }
 }
 
@@ -452,7 +449,7 @@ void MainMenu::MakeSelection() {
         case 2: return OpenPage(missionStatusObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Missions);
         case 3: return OpenPage(leaderboardsObject.Get(), mainMenuGroup.Get(), -1, MenuModes::Leaderboards);
         case 4:
-          SetActive(mainMenuGroup, false);
+          eng::SetActive(mainMenuGroup, false);
           return EnterOptions();
         case kQuitItem:
           SelectionMadeSound();
@@ -468,8 +465,8 @@ void MainMenu::MakeSelection() {
         const keys::CheckpointKeys& saved = mode == "easy" ? keys::kEasySaved : keys::kNormalSaved;
         if (Read(saved.progress) == kNewGameLevelCode) return StartGame(mode);
         continueGameSelection = 0;
-        SetActive(continueGameMenuGroup, true);
-        SetActive(playGameMenuGroup, false);
+        eng::SetActive(continueGameMenuGroup, true);
+        eng::SetActive(playGameMenuGroup, false);
         StartRoutine(Refresh(kContinuePage, true));
         menuMode = MenuModes::ContinueSelect;
       } else if (playGameSelection == 2) {
@@ -514,7 +511,7 @@ void MainMenu::MakeSelection() {
       StartRoutine(RefreshAudioMenu());
       return;
     case MenuModes::Credits:
-      SetActive(creditsMenuGroup, false);
+      eng::SetActive(creditsMenuGroup, false);
       return EnterOptions();
     case MenuModes::Customize: return CustomizeSelect();
     default: return;
@@ -567,9 +564,9 @@ void MainMenu::ClearValues() {
 }
 
 eng::Routine MainMenu::LoadSceneNow(std::string theScene) {
-  SetActive(playGameMenuGroup, false);
-  SetActive(continueGameMenuGroup, false);
-  SetActive(loadingText, true);
+  eng::SetActive(playGameMenuGroup, false);
+  eng::SetActive(continueGameMenuGroup, false);
+  eng::SetActive(loadingText, true);
   co_await eng::WaitSeconds{kLoadDelay};
   if (theScene == scenes::kCutScene01) {
     Write(keys::kActiveWorld, kNewGameLevelCode);
@@ -601,8 +598,8 @@ eng::Routine MainMenu::Refresh(int page, bool firstDisplay) {
   const std::vector<eng::ObjectRef>& items = *pageItems[page];
   const std::vector<eng::ObjectRef>& highlights = *pageHighlights[page];
   const int selection = selections[page];
-  for (const eng::ObjectRef& h : highlights) SetActive(h, false);
-  if (selection >= 0 && static_cast<size_t>(selection) < highlights.size()) SetActive(highlights[static_cast<size_t>(selection)], true);
+  for (const eng::ObjectRef& h : highlights) eng::SetActive(h, false);
+  if (selection >= 0 && static_cast<size_t>(selection) < highlights.size()) eng::SetActive(highlights[static_cast<size_t>(selection)], true);
   if (MessageBox* box = generalMessage.Get()) box->HideMessage();
   if (page == kMainPage) {
     const std::string language = Read(keys::kLocalization);
@@ -664,9 +661,9 @@ void MainMenu::ButtonSelectRestart() {
 }
 
 void MainMenu::ShowMainMenuInfo() {
-  SetActive(mainMenuInfoGroup, true);
+  eng::SetActive(mainMenuInfoGroup, true);
   menuMode = MenuModes::MainMenuInfo;
-  SetActive(mainMenuGroup, false);
+  eng::SetActive(mainMenuGroup, false);
 }
 
 void MainMenu::ReturnToMainMenu() {
@@ -675,9 +672,9 @@ void MainMenu::ReturnToMainMenu() {
   for (const eng::ObjectRef* o : {&mainMenuInfoHighlight, &mainMenuInfoGroup, &audioMenuGroup, &creditsMenuGroup,
                                   &playGameMenuGroup, &continueGameMenuGroup, &customizationGroup, &missionStatusObject,
                                   &optionsMenuGroup, &leaderboardsObject}) {
-    SetActive(*o, false);
+    eng::SetActive(*o, false);
   }
-  SetActive(mainMenuGroup, true);
+  eng::SetActive(mainMenuGroup, true);
   StartRoutine(Refresh(kMainPage, true));
   menuMode = MenuModes::MainMenu;
 }
@@ -686,7 +683,7 @@ void MainMenu::TempPostScore() { eng::Engine::Current().LoadScene("PostScoreTest
 
 void MainMenu::EnterOptions() {
   optionsSelection = 1;
-  SetActive(optionsMenuGroup, true);
+  eng::SetActive(optionsMenuGroup, true);
   StartRoutine(Refresh(kOptionsPage, true));
   menuMode = MenuModes::Options;
   SelectionMadeSound();
@@ -694,23 +691,23 @@ void MainMenu::EnterOptions() {
 
 void MainMenu::SelectChangeResolution() {
   SelectionMadeSound();
-  SetActive(optionsMenuGroup, false);
-  SetActive(resolutionMenuGroup, true);
+  eng::SetActive(optionsMenuGroup, false);
+  eng::SetActive(resolutionMenuGroup, true);
   menuMode = MenuModes::Resolution;
 }
 
 void MainMenu::SelectControls() {
   SelectionMadeSound();
-  SetActive(optionsMenuGroup, false);
-  SetActive(controlsScript, true);
+  eng::SetActive(optionsMenuGroup, false);
+  eng::SetActive(controlsScript, true);
   menuMode = MenuModes::Controls;
 }
 
 void MainMenu::SelectAudio() {
   SelectionMadeSound();
-  SetActive(optionsMenuGroup, false);
-  SetActive(mainMenuGroup, false);
-  SetActive(audioMenuGroup, true);
+  eng::SetActive(optionsMenuGroup, false);
+  eng::SetActive(mainMenuGroup, false);
+  eng::SetActive(audioMenuGroup, true);
   menuMode = MenuModes::Audio;
   audioSelection = 0;
   StartRoutine(RefreshAudioMenu());
@@ -718,23 +715,23 @@ void MainMenu::SelectAudio() {
 
 void MainMenu::SelectCredits() {
   SelectionMadeSound();
-  SetActive(mainMenuGroup, false);
-  SetActive(optionsMenuGroup, false);
-  SetActive(creditsMenuGroup, true);
+  eng::SetActive(mainMenuGroup, false);
+  eng::SetActive(optionsMenuGroup, false);
+  eng::SetActive(creditsMenuGroup, true);
   menuMode = MenuModes::Credits;
   if (MessageBox* box = generalMessage.Get()) box->HideMessage();
 }
 
 void MainMenu::ReturnToOptionsMenu() {
   menuMode = MenuModes::Options;
-  SetActive(audioMenuGroup, false);
-  SetActive(creditsMenuGroup, false);
-  SetActive(optionsMenuGroup, true);
+  eng::SetActive(audioMenuGroup, false);
+  eng::SetActive(creditsMenuGroup, false);
+  eng::SetActive(optionsMenuGroup, true);
 }
 
 void MainMenu::ReturnFromCustomizeControls() {
   menuMode = MenuModes::Options;
-  SetActive(optionsMenuGroup, true);
+  eng::SetActive(optionsMenuGroup, true);
 }
 
 void MainMenu::SetAudioOff() {
@@ -768,8 +765,8 @@ void MainMenu::SetSubtitlesOn() {
 
 eng::Routine MainMenu::RefreshAudioMenu() {
   const eng::ObjectRef* rows[] = {&audioHighlight, &musicHighlight, &subtitlesHighlight, &audioBackHighlight};
-  for (const eng::ObjectRef* h : rows) SetActive(*h, false);
-  if (audioSelection >= 0 && audioSelection < kAudioRows) SetActive(*rows[audioSelection], true);
+  for (const eng::ObjectRef* h : rows) eng::SetActive(*h, false);
+  if (audioSelection >= 0 && audioSelection < kAudioRows) eng::SetActive(*rows[audioSelection], true);
   SetText(audioSelectText, Read(keys::kAudio) == "off" ? "Off" : "On");
   SetText(musicSelectText, Read(keys::kMusic) == "on" ? "On" : "Off");
   SetText(subtitlesSelectText, Read(keys::kSubtitles) ? "On" : "Off");

@@ -33,9 +33,6 @@ constexpr const char* kNoColorText = "The color of this outfit\ncannot be modifi
 constexpr const char* kSelectText = "Select this option\nto choose this outfit.";
 constexpr const char* kReturnText = "Return to the\nmain menu.";
 
-void SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
-}
 std::string LockMessage(int look) {
   return "Complete side mission " + std::to_string(look) + "\nto unlock this outfit.";
 }
@@ -69,10 +66,10 @@ eng::SpriteRenderer* MainMenu::LookSprite(int look) const {
 void MainMenu::EnterCustomize() {
   const int row = Read(keys::kCustomization);
   customizationSelection = row >= kLookRow && row <= kReturnRow ? row : kLookRow;
-  SetActive(mainMenuGroup, false);
-  SetActive(customizationGroup, true);
-  SetActive(customizeLeftButton, true);
-  SetActive(customizeRightButton, true);
+  eng::SetActive(mainMenuGroup, false);
+  eng::SetActive(customizationGroup, true);
+  eng::SetActive(customizeLeftButton, true);
+  eng::SetActive(customizeRightButton, true);
   RefreshCustomizeMenu(true);
   menuMode = MenuModes::Customize;
   SelectionMadeSound();
@@ -140,8 +137,8 @@ void MainMenu::CustomizeSelect() {
     case kSelectRow: SelectOutfit(); break;
     case kReturnRow:
       mainMenuSelection = 0;
-      SetActive(mainMenuGroup, true);
-      SetActive(customizationGroup, false);
+      eng::SetActive(mainMenuGroup, true);
+      eng::SetActive(customizationGroup, false);
       menuMode = MenuModes::MainMenu;
       StartRoutine(Refresh(0, true));
       SelectionMadeSound();
@@ -153,9 +150,9 @@ void MainMenu::CustomizeSelect() {
 void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
   canChangeColor = false;
   for (const auto* pieces : {&topMounts, &midMounts, &bottomMounts}) {
-    for (const eng::ObjectRef& piece : *pieces) SetActive(piece, false);
+    for (const eng::ObjectRef& piece : *pieces) eng::SetActive(piece, false);
   }
-  for (const eng::ObjectRef& h : customizationHighlights) SetActive(h, false);
+  for (const eng::ObjectRef& h : customizationHighlights) eng::SetActive(h, false);
   const int worn = Read(keys::kOutfit);
   if (firstDisplay) selectedOutfit = worn;
   selectedOutfit = Wrap(selectedOutfit, kLookCount);
@@ -163,8 +160,8 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
   if (eng::HudScaleTween* lockIcon = lockedButtonAnim.Get()) lockIcon->Object().SetActive(locked);
   eng::HudLabel* name = outfitNameText.Get();
   if (name) name->text.clear();
-  SetActive(customizeColorGroup, false);
-  SetActive(customizeChoicesTextGroup, true);
+  eng::SetActive(customizeColorGroup, false);
+  eng::SetActive(customizeChoicesTextGroup, true);
   MessageBox* box = generalMessage.Get();
   const bool isWorn = selectedOutfit == worn;
   if (isWorn) {
@@ -182,7 +179,7 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
   if (name) name->text += look.name;
   for (auto [pieces, index] : {std::pair{&topMounts, look.top}, std::pair{&midMounts, look.middle},
                                std::pair{&bottomMounts, look.bottom}}) {
-    if (index >= 0 && static_cast<size_t>(index) < pieces->size()) SetActive((*pieces)[static_cast<size_t>(index)], true);
+    if (index >= 0 && static_cast<size_t>(index) < pieces->size()) eng::SetActive((*pieces)[static_cast<size_t>(index)], true);
   }
   if (const keys::Vector3Key* key = look.colour) {
     canChangeColor = true;
@@ -194,7 +191,7 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
     SetTextAlpha(colorText, kDimmed);
   }
   const auto row = static_cast<size_t>(customizationSelection);
-  if (row < customizationHighlights.size()) SetActive(customizationHighlights[row], true);
+  if (row < customizationHighlights.size()) eng::SetActive(customizationHighlights[row], true);
   auto show = [&](const std::string& text) {
     if (box == nullptr) return;
     box->HideMessage();
@@ -241,9 +238,9 @@ void MainMenu::RefreshCustomizeMenu(bool firstDisplay) {
 }
 
 void MainMenu::RefreshCustomizeColorMenu() {
-  for (const eng::ObjectRef& h : colorSelectHighlights) SetActive(h, false);
+  for (const eng::ObjectRef& h : colorSelectHighlights) eng::SetActive(h, false);
   const auto row = static_cast<size_t>(colorCustomizationSelection);
-  if (row < colorSelectHighlights.size()) SetActive(colorSelectHighlights[row], true);
+  if (row < colorSelectHighlights.size()) eng::SetActive(colorSelectHighlights[row], true);
   RefreshColorTextValues();
 }
 
@@ -289,11 +286,11 @@ void MainMenu::ChangeColorRequest() {
   }
   if (!canChangeColor) return;
   eng::Log::Info("Fire up color selection option");
-  SetActive(customizeLeftButton, false);
-  SetActive(customizeRightButton, false);
+  eng::SetActive(customizeLeftButton, false);
+  eng::SetActive(customizeRightButton, false);
   colorCustomizationSelection = 0;
-  SetActive(customizeChoicesTextGroup, false);
-  SetActive(customizeColorGroup, true);
+  eng::SetActive(customizeChoicesTextGroup, false);
+  eng::SetActive(customizeColorGroup, true);
   if (eng::SceneObject* figure = playerGroup.Get()) {
     eng::Tween::LocalMove(figure, kFigureAside, kMoveSeconds).SetEase(eng::Ease::InOutSine);
   }
@@ -355,8 +352,8 @@ void MainMenu::CancelColorChanges() {
   if (eng::SceneObject* figure = playerGroup.Get()) {
     eng::Tween::LocalMove(figure, {0, 0, 0}, kMoveSeconds).SetEase(eng::Ease::InOutSine);
   }
-  SetActive(customizeLeftButton, true);
-  SetActive(customizeRightButton, true);
+  eng::SetActive(customizeLeftButton, true);
+  eng::SetActive(customizeRightButton, true);
   SelectionMadeSound();
   RefreshCustomizeMenu(false);
 }

@@ -1,6 +1,6 @@
 #include "menus/number_one.h"
 
-#include "menus/story_actor_helpers.h"
+#include "platform/audio/audio_source.h"
 
 namespace fk {
 
@@ -12,7 +12,7 @@ void NumberOne::Describe(eng::ClassBuilder<NumberOne>& c) {
       .Method("CloseDoor", &NumberOne::CloseDoor);
 }
 
-void NumberOne::PressButton() { story::PlayOnce(myAudio, buttonPress); }
-void NumberOne::CloseDoor() { story::PlayOnce(myAudio, doorClose); }
+void NumberOne::PressButton() { eng::PlayOneShot(myAudio.Get(), buttonPress); }
+void NumberOne::CloseDoor() { eng::PlayOneShot(myAudio.Get(), doorClose); }
 
 }  // namespace fk

@@ -1,6 +1,6 @@
 #include "menus/number_one_scene_03.h"
 
-#include "menus/story_actor_helpers.h"
+#include "platform/core/scene_object.h"
 
 namespace fk {
 
@@ -11,8 +11,8 @@ void NumberOne_Scene03::Describe(eng::ClassBuilder<NumberOne_Scene03>& c) {
 }
 
 void NumberOne_Scene03::BeamOut() {
-  story::SetActive(beamOutObject, true);
-  story::SetActive(shadow, false);
+  eng::SetActive(beamOutObject, true);
+  eng::SetActive(shadow, false);
   Object().SetActive(false);
 }
 

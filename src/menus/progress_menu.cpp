@@ -76,10 +76,6 @@ eng::SpriteRenderer* At(const std::vector<eng::Ref<eng::SpriteRenderer>>& list, 
   return list[static_cast<size_t>(index)].Get();
 }
 
-void SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
-}
-
 void SetText(const eng::Ref<eng::HudLabel>& label, const std::string& text) {
   if (eng::HudLabel* l = label.Get()) l->text = text;
 }
@@ -268,7 +264,7 @@ void ProgressMenu::UpdateMenu() {
 
 void ProgressMenu::FlashButton() { Flash(At(progressButtons, ++currentButton)); }
 void ProgressMenu::FlashLine() { Flash(At(lines, ++currentLine)); }
-void ProgressMenu::ShowIntroPlayer() { SetActive(introPlayer, true); }
+void ProgressMenu::ShowIntroPlayer() { eng::SetActive(introPlayer, true); }
 
 void ProgressMenu::JumpPlayer() {
   eng::SceneObject* figure = player.Get();
@@ -280,7 +276,7 @@ void ProgressMenu::JumpPlayer() {
 void ProgressMenu::ShowHighlights() {
   const std::vector<eng::ObjectRef>& list = menuMode == MenuModes::GemsMenu ? gemMenuHighlights : playMenuHighlights;
   const int selection = menuMode == MenuModes::GemsMenu ? currentGemSelection : currentSelection;
-  for (size_t i = 0; i < list.size(); ++i) SetActive(list[i], static_cast<int>(i) == selection);
+  for (size_t i = 0; i < list.size(); ++i) eng::SetActive(list[i], static_cast<int>(i) == selection);
 }
 
 void ProgressMenu::OnFrame() {
@@ -325,8 +321,8 @@ void ProgressMenu::OnFrame() {
 
 void ProgressMenu::OpenSubPage(eng::SceneObject* page, MenuModes mode) {
   menuMode = mode;
-  SetActive(topTextGroup, false);
-  SetActive(playMenu, false);
+  eng::SetActive(topTextGroup, false);
+  eng::SetActive(playMenu, false);
   if (page) {
     page->SetActive(true);
     page->GetTransform().SetLocalScale({0, 1, 1});
@@ -350,10 +346,10 @@ void ProgressMenu::ProgressMenuSelection() {
       break;
     case 3:
       SelectSound();
-      SetActive(topTextGroup, false);
-      SetActive(playMenu, false);
+      eng::SetActive(topTextGroup, false);
+      eng::SetActive(playMenu, false);
       menuMode = MenuModes::MissionMenu;
-      SetActive(Read(keys::kCurrentMission) <= Missions::kMissionCount ? missionMenu : missionCompleteMenu, true);
+      eng::SetActive(Read(keys::kCurrentMission) <= Missions::kMissionCount ? missionMenu : missionCompleteMenu, true);
       break;
     case 4:
       SelectSound();
@@ -382,14 +378,14 @@ void ProgressMenu::ReturnToProgressPage(float fromScaleY) {
 }
 
 void ProgressMenu::HideMissionMenu() {
-  SetActive(missionMenu, false);
-  SetActive(missionCompleteMenu, false);
+  eng::SetActive(missionMenu, false);
+  eng::SetActive(missionCompleteMenu, false);
   ReturnToProgressPage(0.01f);
 }
 
 void ProgressMenu::CustomizeMenuSelection() {
   if (customizationSelection != 3) return;
-  SetActive(customizeMenu, false);
+  eng::SetActive(customizeMenu, false);
   for (const eng::ObjectRef& figure : {playerOutfitScript, playerJumpingOutfitScript}) {
     if (eng::SceneObject* o = figure.Get()) o->SendMessage(kUpdateOutfit, {}, eng::SendOptions::DontRequireReceiver);
   }
@@ -402,7 +398,7 @@ void ProgressMenu::SelectCustomizeMenuSelection() {
 }
 
 void ProgressMenu::StartLoading() {
-  SetActive(loadingGroupObject, true);
+  eng::SetActive(loadingGroupObject, true);
   if (MessageBox* box = generalmessage.Get()) box->HideMessage();
   if (eng::SceneObject* text = textObject.Get()) eng::Tween::ScaleY(text, 1, kLoadingOpenSeconds).SetEase(eng::Ease::OutBack);
   for (const eng::ObjectRef& band : {textBand1, textBand2}) {
@@ -424,7 +420,7 @@ void ProgressMenu::LoadGame() {
 
 void ProgressMenu::RefreshGemMenu() {
   for (size_t i = 0; i < gemMenuHighlights.size(); ++i) {
-    SetActive(gemMenuHighlights[i], static_cast<int>(i) == currentGemSelection);
+    eng::SetActive(gemMenuHighlights[i], static_cast<int>(i) == currentGemSelection);
   }
   for (auto* list : {&gemTextA, &gemTextB}) {
     for (size_t i = 0; i < list->size(); ++i) {
@@ -507,7 +503,7 @@ void ProgressMenu::SelectBuyShield() { currentGemSelection = 1, RefreshGemMenu()
 void ProgressMenu::SelectBuySonicAttack() { currentGemSelection = 2, RefreshGemMenu(), GemsMenuSelection(); }
 
 void ProgressMenu::SelectExitGemsMenu() {
-  SetActive(gemMenu, false);
+  eng::SetActive(gemMenu, false);
   ReturnToProgressPage(0);
 }
 

@@ -13,10 +13,10 @@ class ProgressMenuPlayerJump : public eng::Component {
 
  public:
   std::vector<eng::ObjectRef> levelPieces;  // one per level marker, in marker order
-  int currentPosition = 0;
+  int currentPosition = 0;  // the marker it stands on, an index into levelPieces
   eng::ObjectRef player;
   eng::Ref<eng::Animator> myAnim;
-  int direction = 1;
+  int direction = 1;  // markers per jump: +1 on to the next
 
   // Receiver of "JumpRequest": stands on marker |n| and jumps to the next 0.5 s later.
   void JumpRequest(int n);

@@ -19,7 +19,7 @@ class ScoreReviewController : public eng::Component {
   int time = 0;
   int timeBonus = 0, shieldBonus = 0, sonicBonus = 0, undamagedBonus = 0;
   bool gotBonus = false;
-  float pointsDelay = 1;
+  float pointsDelay = 1;  // seconds between one bonus line and the next, >= 0
 
   void OnEnable() override;
 

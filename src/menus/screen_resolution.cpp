@@ -15,9 +15,6 @@ namespace {
 
 constexpr float kTestSeconds = 10;
 
-void SetActive(const eng::ObjectRef& o, bool active) {
-  if (eng::SceneObject* s = o.Get()) s->SetActive(active);
-}
 bool KeyDown(int code) {
   const auto key = eng::KeyCodeFromInt(code);
   return key && eng::Input::GetKeyDown(*key);
@@ -57,11 +54,11 @@ void screenResolution::OnEnable() {
 void screenResolution::OnStart() { SetUp(); }
 
 void screenResolution::ShowChoosingView() {
-  SetActive(screenResHighlight, true);
-  SetActive(applyButtonHighlight, false);
-  SetActive(cancelButtonHighlight, false);
-  SetActive(setResolutionGroup, true);
-  SetActive(testResolutionGroup, false);
+  eng::SetActive(screenResHighlight, true);
+  eng::SetActive(applyButtonHighlight, false);
+  eng::SetActive(cancelButtonHighlight, false);
+  eng::SetActive(setResolutionGroup, true);
+  eng::SetActive(testResolutionGroup, false);
 }
 
 void screenResolution::SetUp() {
@@ -151,16 +148,16 @@ void screenResolution::OnFrame() {
 void screenResolution::MoveCursor(SelectModes to) {
   const eng::ObjectRef* highlights[] = {&screenResHighlight, &applyButtonHighlight, &cancelButtonHighlight,
                                         &acceptTestButtonHighlight, &cancelTestButtonHighlight};
-  SetActive(*highlights[static_cast<int>(selectMode)], false);
+  eng::SetActive(*highlights[static_cast<int>(selectMode)], false);
   selectMode = to;
-  SetActive(*highlights[static_cast<int>(selectMode)], true);
+  eng::SetActive(*highlights[static_cast<int>(selectMode)], true);
 }
 
 void screenResolution::RequestTestResolution() {
   selectMode = SelectModes::ApplySettings;
-  SetActive(applyButtonHighlight, true);
-  SetActive(screenResHighlight, false);
-  SetActive(cancelButtonHighlight, false);
+  eng::SetActive(applyButtonHighlight, true);
+  eng::SetActive(screenResHighlight, false);
+  eng::SetActive(cancelButtonHighlight, false);
   Select();
 }
 
@@ -173,11 +170,11 @@ void screenResolution::Select() {
         eng::Log::Info("No resolution chosen to test.");
         return;
       }
-      SetActive(setResolutionGroup, false);
-      SetActive(testResolutionGroup, true);
+      eng::SetActive(setResolutionGroup, false);
+      eng::SetActive(testResolutionGroup, true);
       StartRoutine(TestResolution());
-      SetActive(acceptTestButtonHighlight, false);
-      SetActive(cancelTestButtonHighlight, true);
+      eng::SetActive(acceptTestButtonHighlight, false);
+      eng::SetActive(cancelTestButtonHighlight, true);
       selectMode = SelectModes::CancelTestSettings;
       break;
     case SelectModes::CancelSettings: CancelScreenResSettings(); break;

@@ -10,7 +10,7 @@ class TimelineLauncher : public eng::Component {
 
  public:
   eng::ObjectRef timelineObject;
-  float timeDelay = 0;
+  float timeDelay = 0;  // seconds after the start before the timeline launches, >= 0
 
   void OnStart() override;
   void Launch();

@@ -21,6 +21,7 @@ class WinningScene : public eng::Component {
   bool canContinue = false;
   // Copies of the bindings kept by the scene; the input test goes through `controllers`.
   int k_left = 0, k_right = 0, k_up = 0, k_down = 0, k_jump = 0, k_shields = 0, k_sonic = 0, k_zoom = 0, k_menu = 0;
+  // Gamepad button numbers of each action, 0 to 19.
   int j_left = 0, j_right = 1, j_up = 2, j_down = 3, j_jump = 4, j_shields = 5, j_sonic = 6, j_zoom = 7, j_menu = 8;
   eng::Ref<Controllers> controllers;
 

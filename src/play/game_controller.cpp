@@ -92,10 +92,6 @@ int BossSegmentNumber(const std::string& name) {
   return number;
 }
 
-void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
-  if (ref) ref->SetActive(active);
-}
-
 int BaseIndex(char side) { return side == 'L' ? 0 : side == 'C' ? 1 : side == 'R' ? 2 : -1; }
 
 eng::SceneObject* TemplateAt(const std::vector<eng::ObjectRef>& list, int index) {
@@ -282,19 +278,19 @@ void GameController::OnCreate() {
   eng::SystemServices& system = eng::SystemServices::Current();
   const eng::Resolution screen = system.ScreenSize();
   if (IsNarrowScreen(screen.width, screen.height)) {
-    if (!blackEdges.empty()) SetActiveIfSet(blackEdges[0], false);
-    if (blackEdges.size() > 1) SetActiveIfSet(blackEdges[1], true);
+    if (!blackEdges.empty()) eng::SetActive(blackEdges[0], false);
+    if (blackEdges.size() > 1) eng::SetActive(blackEdges[1], true);
   }
-  SetActiveIfSet(blackScreen, true);
+  eng::SetActive(blackScreen, true);
   system.SetTargetFrameRate(kTargetFrameRate);
 
   if (Read(keys::kActiveWorld) == kFinalBossLevelCode) {
-    SetActiveIfSet(topGuiGroup, false);
-    SetActiveIfSet(topGuiGroupFinalBoss, true);
-    SetActiveIfSet(computerVoiceObject, true);
-    SetActiveIfSet(spaceshipBackground, false);
-    SetActiveIfSet(spaceshipBossBackground, true);
-    SetActiveIfSet(pauseButtonFinalBoss, true);
+    eng::SetActive(topGuiGroup, false);
+    eng::SetActive(topGuiGroupFinalBoss, true);
+    eng::SetActive(computerVoiceObject, true);
+    eng::SetActive(spaceshipBackground, false);
+    eng::SetActive(spaceshipBossBackground, true);
+    eng::SetActive(pauseButtonFinalBoss, true);
   }
 }
 
@@ -330,11 +326,11 @@ void GameController::OnEnable() {
     StartTutorialText();
   }
   if (enteringBonusRoom) {
-    SetActiveIfSet(screenCaptureObject, false);
+    eng::SetActive(screenCaptureObject, false);
     StartRoutine(EnteringBonusRoom());
   }
   if (exitingBonusRoom) {
-    SetActiveIfSet(screenCaptureObject, false);
+    eng::SetActive(screenCaptureObject, false);
     StartRoutine(ExitingBonusRoom());
   }
 }
@@ -365,11 +361,11 @@ void GameController::ShowCounters() {
 
 void GameController::OnStart() {
   const int storedWorld = Read(keys::kActiveWorld);
-  if (storedWorld == 34) SetActiveIfSet(sunlightGlow, false);
+  if (storedWorld == 34) eng::SetActive(sunlightGlow, false);
   if (storedWorld == kFinalBossLevelCode) {
     // Its counters are found among the active objects, which the scene's are only once it runs.
     SwapInFinalBossHud();
-    SetActiveIfSet(lavaLayer, true);
+    eng::SetActive(lavaLayer, true);
     bossTimer = eng::Time::time() + kFinalBossBaseSeconds;
   }
   LoadControllerSettings();
@@ -420,7 +416,7 @@ void GameController::OnStart() {
   PrunePools();
   ApplyStartMode();
   LoadWorldLevel();
-  SetActiveIfSet(pauseButton, true);
+  eng::SetActive(pauseButton, true);
 }
 
 void GameController::LoadControllerSettings() {

@@ -74,10 +74,6 @@ void SetLabel(const eng::Ref<eng::HudLabel>& label, const std::string& text) {
   if (eng::HudLabel* l = label.Get()) l->text = text;
 }
 
-void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
-  if (ref) ref->SetActive(active);
-}
-
 }  // namespace
 
 // ---- the clock ---------------------------------------------------------------------------
@@ -114,11 +110,11 @@ eng::Routine GameController::FadeIn() {
     SetBlackScreenColor({0, 0, 0, std::clamp(1 - 2 * (eng::Time::time() - t0), 0.0f, 1.0f)});
     co_await eng::NextFrame{};
   }
-  SetActiveIfSet(blackScreen, false);
+  eng::SetActive(blackScreen, false);
 }
 
 eng::Routine GameController::FadeOut(bool loadScene) {
-  SetActiveIfSet(blackScreen, true);
+  eng::SetActive(blackScreen, true);
   SetBlackScreenColor({0, 0, 0, 0});
   const float t0 = eng::Time::time();
   while (eng::Time::time() - t0 <= kFadeSeconds) {
@@ -154,7 +150,7 @@ void GameController::LevelCompleted() {
   levelCompleted_ = true;
   gameActive = false;
   timeCompleted = eng::Time::time() - startTime;
-  SetActiveIfSet(levelCompleteText, true);
+  eng::SetActive(levelCompleteText, true);
   if (eng::AudioSource* source = music.Get()) {
     source->clip = successMusic;
     source->volume = 1;
@@ -194,7 +190,7 @@ void GameController::GameOver() {
   if (playerLost_) return;  // a lost level is not left through its exit
   if (ShowGeneralMessage* box = showGeneralMessage.Get()) box->CompleteHideMessage();
   gameActive = false;
-  SetActiveIfSet(inputGroup, false);
+  eng::SetActive(inputGroup, false);
   if (eng::InputHub* hub = inputManagerScript.Get()) hub->SetEnabled(false);
   if (eng::Component* player = playerControllerScript.Get()) player->SetEnabled(false);
 
@@ -251,16 +247,16 @@ void GameController::ShowLoseMenu() {
   loseMenuShown_ = true;
   playerLost_ = true;
   gameActive = false;
-  SetActiveIfSet(inputGroup, false);
-  SetActiveIfSet(loseMenu, true);
+  eng::SetActive(inputGroup, false);
+  eng::SetActive(loseMenu, true);
   SetLabel(loseFinalScoreText, "Final score: " + std::to_string(Read(keys::kScore) + score));
   Invoke(kPostLoseMenu, kPostLoseMenuSeconds);
   if (Missions* missions = missionsScript.Get()) missions->ResetInOneGameProgress();
 }
 
 void GameController::PostLoseMenu() {
-  SetActiveIfSet(loseOkButton, true);
-  SetActiveIfSet(loseQuitButton, false);
+  eng::SetActive(loseOkButton, true);
+  eng::SetActive(loseQuitButton, false);
   Write(keys::kHealth, kHealthAfterLoss);
   Write(keys::kQTC, 0);
   Write(keys::kGems, 0);
@@ -274,8 +270,8 @@ eng::Routine GameController::HandleLoseInput() {
     const bool direction = Joystick(j_down) || Joystick(j_up);
     if (direction && !loseLatch_) {
       selectingRetry = !selectingRetry;
-      SetActiveIfSet(loseOkButton, selectingRetry);
-      SetActiveIfSet(loseQuitButton, !selectingRetry);
+      eng::SetActive(loseOkButton, selectingRetry);
+      eng::SetActive(loseQuitButton, !selectingRetry);
     }
     loseLatch_ = direction;
     if (Joystick(j_jump)) {
@@ -321,12 +317,12 @@ void GameController::LoadTutorial() {
 
 void GameController::ShowSpaceshipLevelFail() {
   playerLost_ = true;
-  SetActiveIfSet(mainGameplayObject, false);
-  SetActiveIfSet(playerObject, false);
-  SetActiveIfSet(topGuiGroupFinalBoss, false);
+  eng::SetActive(mainGameplayObject, false);
+  eng::SetActive(playerObject, false);
+  eng::SetActive(topGuiGroupFinalBoss, false);
   if (eng::SceneObject* camera = eng::Find(eng::Camera::kMainCameraName)) camera->SetActive(false);
-  SetActiveIfSet(shipExplosionGroup, true);
-  SetActiveIfSet(inputGroup, false);
+  eng::SetActive(shipExplosionGroup, true);
+  eng::SetActive(inputGroup, false);
   Invoke(kShowLoseMenu, kSpaceshipFailLoseMenuSeconds);
 }
 
@@ -334,7 +330,7 @@ void GameController::GameWon() {
   if (OutcomeDecided()) return;
   gameActive = false;
   gameWon = true;
-  SetActiveIfSet(blackScreen, true);
+  eng::SetActive(blackScreen, true);
   SetBlackScreenColor({0, 0, 0, 0});
   int total = Read(keys::kScore);
   eng::Log::Info("Bonus total:" + std::to_string(total));

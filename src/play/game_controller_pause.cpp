@@ -57,10 +57,6 @@ const eng::Name kPreset("Preset");
 
 constexpr const char* kIdleState = "idle";
 
-void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
-  if (ref) ref->SetActive(active);
-}
-
 void SetCursorVisible(bool visible) { eng::SystemServices::Current().SetCursorVisible(visible); }
 
 eng::SceneObject* FindUnder(eng::SceneObject& root, std::string_view name) {
@@ -108,7 +104,7 @@ void GameController::PauseGameStatusChange() {
                     shown(playerObject)};
     SetCursorVisible(true);
     eng::Time::SetTimeScale(0);
-    SetActiveIfSet(gameplayGUI, false);
+    eng::SetActive(gameplayGUI, false);
     if (eng::AudioSource* source = (bonusRoomActive ? musicBonusRoom : music).Get()) source->Pause();
     for (const auto& segment : levelObjectsArray) {
       if (segment) segment->SendMessage(msg::kPauseAudio);
@@ -116,12 +112,12 @@ void GameController::PauseGameStatusChange() {
     HidePointsTexts();
     startTimeOffset = eng::Time::time();
     gamePaused = true;
-    SetActiveIfSet(pauseMenuMusic, true);
-    SetActiveIfSet(progressMenuImage, true);
-    SetActiveIfSet(bgSoundsObject, false);
+    eng::SetActive(pauseMenuMusic, true);
+    eng::SetActive(progressMenuImage, true);
+    eng::SetActive(bgSoundsObject, false);
     SetPlayerListenerEnabled(false);
     SendToPlayer(msg::kPauseAudio);
-    SetActiveIfSet(inGameMenu, true);
+    eng::SetActive(inGameMenu, true);
     return;
   }
 
@@ -134,26 +130,26 @@ void GameController::PauseGameStatusChange() {
   const bool playing = gameActive && !OutcomeDecided();
   const PausedShown restore = playing ? pausedShown_ : PausedShown{};
   pausedShown_ = {};
-  if (restore.inputGroup) SetActiveIfSet(inputGroup, true);
-  if (restore.gameplayGUI) SetActiveIfSet(gameplayGUI, true);
+  if (restore.inputGroup) eng::SetActive(inputGroup, true);
+  if (restore.gameplayGUI) eng::SetActive(gameplayGUI, true);
   SetPlayerListenerEnabled(true);
   SendToPlayer(msg::kUnpauseAudio);
   // The game clock stood still while paused; this only matters if a pause ever runs on.
   const float paused = eng::Time::time() - startTimeOffset;
   startTime += paused;
   bossTimer += paused;
-  if (restore.gameplay) SetActiveIfSet(bonusRoomActive ? rewardRoom : mainGameplayObject, true);
+  if (restore.gameplay) eng::SetActive(bonusRoomActive ? rewardRoom : mainGameplayObject, true);
   if (eng::AudioSource* source = (bonusRoomActive ? musicBonusRoom : music).Get()) source->UnPause();
   eng::Time::SetTimeScale(1);
-  if (restore.player) SetActiveIfSet(playerObject, true);
+  if (restore.player) eng::SetActive(playerObject, true);
   SendToPlayer(kSetNextPurr, kNextPurr);
   gamePaused = false;
-  SetActiveIfSet(pauseMenuMusic, false);
-  SetActiveIfSet(progressMenuImage, false);
-  SetActiveIfSet(bgSoundsObject, true);
+  eng::SetActive(pauseMenuMusic, false);
+  eng::SetActive(progressMenuImage, false);
+  eng::SetActive(bgSoundsObject, true);
   if (eng::HudLabel* hint = tutorialText.Get(); hint && hint->Object().ActiveSelf()) StartTutorialText();
-  SetActiveIfSet(inGameMenu, false);
-  SetActiveIfSet(missionStatusObject, false);
+  eng::SetActive(inGameMenu, false);
+  eng::SetActive(missionStatusObject, false);
 }
 
 // ---- bonus rooms -----------------------------------------------------------------------------------
@@ -175,11 +171,11 @@ eng::Routine GameController::BonusRoomTransition(bool entering) {
   // The frame as drawn now, filled in by the drawing side at the end of this frame.
   std::shared_ptr<const eng::CaptureRequest> capture = eng::ScreenCapture::CaptureAtEndOfFrame();
   bool textureSet = false;
-  SetActiveIfSet(screenCaptureObject, true);
+  eng::SetActive(screenCaptureObject, true);
   if (eng::Renderer* quad = screenCapture.Get()) quad->GetMaterial().SetFloat(kDistortion, 0);
   const float start = eng::Time::time();
 
-  SetActiveIfSet(mainGameplayObject, false);
+  eng::SetActive(mainGameplayObject, false);
   eng::SceneObject* player = playerObject.Get();
   if (player) player->SetActive(false);
   if (entering) {
@@ -204,7 +200,7 @@ eng::Routine GameController::BonusRoomTransition(bool entering) {
     co_await eng::NextFrame{};
   }
   distortion.Kill();
-  SetActiveIfSet(screenCaptureObject, false);
+  eng::SetActive(screenCaptureObject, false);
   (entering ? enteringBonusRoom : exitingBonusRoom) = false;
 }
 
@@ -226,7 +222,7 @@ void GameController::SwitchBonusRoomOn(eng::Vector3 newReturnPosition) {
   }
   returnPosition = newReturnPosition;
   bonusRoomActive = true;
-  SetActiveIfSet(mainGameplayObject, false);
+  eng::SetActive(mainGameplayObject, false);
 
   const std::string path = filePath + kBonusRoomNames[eng::Random::Range(0, kBonusRoomCount)];
   eng::SceneObject* room = nullptr;
@@ -279,7 +275,7 @@ void GameController::SwitchBonusRoomOff() {
   HidePointsTexts();
   if (eng::SceneObject* room = rewardRoom.Get()) eng::Engine::Current().Destroy(room);
   rewardRoom = eng::ObjectRef();
-  SetActiveIfSet(mainGameplayObject, true);
+  eng::SetActive(mainGameplayObject, true);
   if (eng::Camera* camera = myCamera.Get()) camera->Object().GetTransform().SetPosition({0, cameraReturnPosition, kCameraZ});
   if (eng::SceneObject* player = playerObject.Get()) {
     player->GetTransform().SetPosition(returnPosition);
@@ -302,8 +298,8 @@ void GameController::SwitchBonusRoomOff() {
 void GameController::DisableCageObject() {
   if (LevelPlayer* player = Player()) player->SetCaged(false);
   SetPlayerColliderEnabled(true);
-  SetActiveIfSet(returnCageObject, false);
-  SetActiveIfSet(returnCageSmoke, true);
+  eng::SetActive(returnCageObject, false);
+  eng::SetActive(returnCageSmoke, true);
   returnCageObject = eng::ObjectRef();
   returnCageSmoke = eng::ObjectRef();
 }

@@ -11,9 +11,6 @@ constexpr int kEntryCount = 4;
 // The game clock stands still while paused: the return waits on real time.
 constexpr float kReturnDelaySeconds = 0.2f;
 
-void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
-  if (ref) ref->SetActive(active);
-}
 }  // namespace
 
 void InGameMenu::Describe(eng::ClassBuilder<InGameMenu>& c) {
@@ -41,7 +38,7 @@ void InGameMenu::OnEnable() {
   selectionMade = false;
   // Kept over a visit to the mission panel, which disables and enables the menu again.
   hidTouchControls_ = hidTouchControls_ || (touchControlsGroup && touchControlsGroup->ActiveSelf());
-  SetActiveIfSet(touchControlsGroup, false);
+  eng::SetActive(touchControlsGroup, false);
   ShowMarker();
 }
 
@@ -73,7 +70,7 @@ void InGameMenu::OnFrame() {
 
 // Only touch controls the menu hid come back (none when play had already stopped).
 void InGameMenu::ShowTouchControlsAgain() {
-  if (hidTouchControls_) SetActiveIfSet(touchControlsGroup, true);
+  if (hidTouchControls_) eng::SetActive(touchControlsGroup, true);
   hidTouchControls_ = false;
 }
 
@@ -82,9 +79,9 @@ void InGameMenu::ShowMarker() {
     audio->pitch = 1;
     audio->PlayOneShot(changeSelection);
   }
-  for (const auto& icon : fuzzletIcons) SetActiveIfSet(icon, false);
+  for (const auto& icon : fuzzletIcons) eng::SetActive(icon, false);
   const size_t at = static_cast<size_t>(selection);
-  if (at < fuzzletIcons.size()) SetActiveIfSet(fuzzletIcons[at], true);
+  if (at < fuzzletIcons.size()) eng::SetActive(fuzzletIcons[at], true);
 }
 
 void InGameMenu::Choose() {

@@ -37,10 +37,6 @@ constexpr const char* kLeadText = "Great! Now lead the Ape to the plant trap and
 constexpr const char* kDoneText = "Well done! You're now ready for the jungle!";
 constexpr const char* kGoBackText = "Go back to the corner until the Ape clears the vine at the exit!";
 
-void SetActiveIfSet(const eng::ObjectRef& ref, bool active) {
-  if (ref) ref->SetActive(active);
-}
-
 bool Standing(const eng::ObjectRef& ref) { return ref && ref->ActiveSelf(); }
 
 }  // namespace
@@ -90,8 +86,8 @@ void TutorialLevel::OnCreate() {
   if (eng::HudSprite* black = blackScreen.Get()) black->Object().SetActive(true);
   const eng::Resolution screen = eng::SystemServices::Current().ScreenSize();
   if (IsNarrowScreen(screen.width, screen.height)) {
-    if (!blackEdges.empty()) SetActiveIfSet(blackEdges[0], false);
-    if (blackEdges.size() > 1) SetActiveIfSet(blackEdges[1], true);
+    if (!blackEdges.empty()) eng::SetActive(blackEdges[0], false);
+    if (blackEdges.size() > 1) eng::SetActive(blackEdges[1], true);
   }
 }
 
@@ -135,7 +131,7 @@ eng::Routine TutorialLevel::ControlsInfoWatch() {
 }
 
 void TutorialLevel::HideControlsInfo() {
-  SetActiveIfSet(controlsInfoObject, false);
+  eng::SetActive(controlsInfoObject, false);
   if (eng::WalkAbility* walk = playerHorizontalController.Get()) walk->SetEnabled(true);
 }
 
@@ -202,15 +198,15 @@ void TutorialLevel::ShowSquishSmoke(eng::Vector3 enemyPos) {
 // ---- the jungle lesson ----------------------------------------------------------------------------
 
 void TutorialLevel::ShowArrowInJungle() {
-  SetActiveIfSet(arrow, true);
-  SetActiveIfSet(hidingPlace, true);
+  eng::SetActive(arrow, true);
+  eng::SetActive(hidingPlace, true);
 }
 
-void TutorialLevel::HideArrow() { SetActiveIfSet(arrow, false); }
+void TutorialLevel::HideArrow() { eng::SetActive(arrow, false); }
 
 void TutorialLevel::NowHidingInJungle() {
-  SetActiveIfSet(moveToCornerCollider, false);
-  SetActiveIfSet(arrow, false);
+  eng::SetActive(moveToCornerCollider, false);
+  eng::SetActive(arrow, false);
   Say(kWaitText);
   StartRoutine(VineWatch());
 }
@@ -218,8 +214,8 @@ void TutorialLevel::NowHidingInJungle() {
 eng::Routine TutorialLevel::VineWatch() {
   if (!vineBlockingExit) co_return;
   while (Standing(vineBlockingExit)) co_await eng::NextFrame{};
-  SetActiveIfSet(arrow, false);
-  SetActiveIfSet(hidingPlace, false);
+  eng::SetActive(arrow, false);
+  eng::SetActive(hidingPlace, false);
   if (eng::SceneObject* trap = plantTrap.Get()) {
     trap->SetActive(true);
     trap->GetTransform().SetLocalScale({kTrapStartScale, kTrapStartScale, kTrapStartScale});
@@ -237,7 +233,7 @@ eng::Routine TutorialLevel::ApeWatch() {
 
 void TutorialLevel::ExitingHidingSpace() {
   if (!Standing(vineBlockingExit)) return;
-  SetActiveIfSet(arrow, true);
+  eng::SetActive(arrow, true);
   Say(kGoBackText);
 }
 

@@ -23,7 +23,7 @@ class PhysicsObject : public eng::Component {
 
   // ---- fields as the scene sets them ----
   float minGroundNormalY = 0.65f;
-  float gravityModifier = 1;
+  float gravityModifier = 1;  // factor of the world's gravity; 0 floats
   eng::Vector2 targetVelocity;
   eng::Vector2 velocity;
   eng::Vector2 groundNormal{0, 1};

@@ -89,10 +89,6 @@ T* At(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? const_cast<T*>(&v[static_cast<size_t>(i)]) : nullptr;
 }
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
-
 // The shortest turn from `from` to `to`, in degrees.
 float DeltaAngle(float from, float to) {
   float d = std::fmod(to - from, 360.0f);
@@ -261,7 +257,7 @@ void PlayerController::OnPhysicsStep() {
 
   lastPosY[1] = lastPosY[0];
   lastPosY[0] = t.Position().y;
-  if (lastPosY[1] < lastPosY[0] && dropTime == 0) dropTime = Now();
+  if (lastPosY[1] < lastPosY[0] && dropTime == 0) dropTime = eng::Time::time();
 
   if (GameController* controller = gc.Get()) {
     const int n = SegmentAt(t.Position().y);
@@ -318,7 +314,7 @@ void PlayerController::FollowLeanTarget() {
 
 void PlayerController::IdleStep() {
   eng::BodyController* body = bodyControllerScript.Get();
-  const float now = Now();
+  const float now = eng::Time::time();
   if (now >= nextPurr) {
     if (body != nullptr && body->collisionState.onGround && status == PlayerStatus::active) {
       eng::AudioSource* voice = myAudio.Get();
@@ -348,7 +344,7 @@ void PlayerController::ModeChanged(MovementMode m) {
   const MovementMode p = animState;
   if (p == MovementMode::Walking && m != MovementMode::Walking) WalkShakeStop();
   eng::Animator* a = anim.Get();
-  const float now = Now();
+  const float now = eng::Time::time();
   switch (m) {
     case MovementMode::Idle: {
       nextPurr = now + eng::Random::Range(kPurrDelayMin, kPurrDelayMax);
@@ -470,7 +466,7 @@ void PlayerController::UnpauseAudio() {
   if (eng::AudioSource* voice = myAudio.Get()) voice->UnPause();
 }
 
-void PlayerController::SetNextPurr(eng::Vector2 purrTime) { nextPurr = Now() + eng::Random::Range(purrTime.x, purrTime.y); }
+void PlayerController::SetNextPurr(eng::Vector2 purrTime) { nextPurr = eng::Time::time() + eng::Random::Range(purrTime.x, purrTime.y); }
 
 void PlayerController::PlayJumpSound() {
   PlaySoundOneShot(kJumpSound, eng::Random::Range(kJumpPitchMin, kJumpPitchMax), 0, 1, false);
@@ -512,7 +508,7 @@ void PlayerController::DieNow() {
   PlayPose("death");
   if (eng::AudioSource* voice = myAudio.Get()) voice->Stop();
   PlayOver(deathSound);
-  SetActive(shadow, false);
+  eng::SetActive(shadow, false);
   DoJump(kDeathJumpBlend);
   const float y = GetTransform().Position().y;
   eng::Tween::MoveY(&Object(), y + kDeathHop, kDeathHopSeconds)
@@ -578,8 +574,8 @@ void PlayerController::ResetFur() {
 }
 
 void PlayerController::ShowFur(bool red) {
-  for (const eng::ObjectRef& tuft : furTufts) SetActive(tuft, !red);
-  for (const eng::ObjectRef& tuft : redFurTufts) SetActive(tuft, red);
+  for (const eng::ObjectRef& tuft : furTufts) eng::SetActive(tuft, !red);
+  for (const eng::ObjectRef& tuft : redFurTufts) eng::SetActive(tuft, red);
 }
 
 void PlayerController::FlipFur() {
@@ -592,9 +588,5 @@ void PlayerController::FlipFur() {
 void PlayerController::ShowOutfit() {
   DressFigure({&hatObject, &mouthObject, &accessoryObject, &coloredOutfits}, Read(keys::kOutfit));
 }
-
-// ---- helpers ---------------------------------------------------------------------------------
-
-float PlayerController::Now() const { return eng::Time::time(); }
 
 }  // namespace fk

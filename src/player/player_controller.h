@@ -189,7 +189,6 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   void FlipFur();
   void PlayOver(const eng::AudioClip& clip);  // a one-shot over the one-shot voice
   void Freeze();  // the contact collider, body and character off
-  float Now() const;
   void SubmitMission(int code) const;
   void SendAnalytics(const char* ending) const;
   bool Fired(int binding, bool keyUpCheck = false) const;

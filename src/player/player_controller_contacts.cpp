@@ -74,10 +74,6 @@ constexpr std::string_view kApeTrapped = "apeTrapped";
 
 bool IsLava(const std::string& tag) { return tag == tags::kLava || tag == tags::kLavaFlow || tag == tags::kLavaRising; }
 
-void SetActive(const eng::ObjectRef& ref, bool active) {
-  if (eng::SceneObject* o = ref.Get()) o->SetActive(active);
-}
-
 void SetLights(const eng::Ref<eng::Light2D>& a, const eng::Ref<eng::Light2D>& b, eng::Color colour) {
   if (eng::Light2D* l = a.Get()) l->color = colour;
   if (eng::Light2D* l = b.Get()) l->color = colour;
@@ -262,12 +258,12 @@ eng::Routine PlayerController::TakeDamage(int) {
   PlayPose("hurt");  // a fatal hit keeps the death pose
   // A fatal hit has run DieNow above; the player stays dead through the flicker.
   if (status != Status::dead) status = Status::damaged;
-  const float end = Now() + damageDuration;
-  float nextFlip = Now();
-  while (Now() < end) {
-    if (Now() >= nextFlip) {
+  const float end = eng::Time::time() + damageDuration;
+  float nextFlip = eng::Time::time();
+  while (eng::Time::time() < end) {
+    if (eng::Time::time() >= nextFlip) {
       FlipFur();
-      nextFlip = Now() + kFurFlipSeconds;
+      nextFlip = eng::Time::time() + kFurFlipSeconds;
     }
     co_await eng::NextFrame{};
   }
@@ -299,7 +295,7 @@ void PlayerController::DeathByRisingLava() {
 void PlayerController::DisableShieldNow() {
   shieldOn = false;
   disableShield = true;
-  SetActive(shield, false);
+  eng::SetActive(shield, false);
 }
 
 void PlayerController::SonicAttackRequest() { sonicAttackRequest = true; }
@@ -383,25 +379,25 @@ void PlayerController::StartShield() {
 }
 
 eng::Routine PlayerController::ShieldRoutine() {
-  SetActive(shield, true);
+  eng::SetActive(shield, true);
   // A shield raised again as the player is enabled is not a new one.
   if (!shieldOn) {
     PlayPose("shield");
     PlayOver(shieldSound);
   }
   shieldOn = true;
-  const float end = Now() + kShieldSeconds;
-  while (Now() < end && !disableShield) co_await eng::NextFrame{};
-  const float blinkEnd = Now() + kShieldBlinkSeconds;
-  while (Now() < blinkEnd && !disableShield) {
-    SetActive(shield, false);
+  const float end = eng::Time::time() + kShieldSeconds;
+  while (eng::Time::time() < end && !disableShield) co_await eng::NextFrame{};
+  const float blinkEnd = eng::Time::time() + kShieldBlinkSeconds;
+  while (eng::Time::time() < blinkEnd && !disableShield) {
+    eng::SetActive(shield, false);
     co_await eng::WaitSeconds{kShieldBlinkPhase};
     if (disableShield) break;  // a shield ended while hidden stays hidden
-    SetActive(shield, true);
+    eng::SetActive(shield, true);
     co_await eng::WaitSeconds{kShieldBlinkPhase};
   }
   shieldOn = false;
-  SetActive(shield, false);
+  eng::SetActive(shield, false);
 }
 
 void PlayerController::StartTutorialRoutine() {
@@ -447,10 +443,10 @@ void PlayerController::SendAnalytics(const char* ending) const {
 
 void PlayerController::ArrangeTouchControls() {
   if (Read(keys::kJumpTouchSide) != "right") {
-    SetActive(jumpInput, false);
-    SetActive(motionInput, false);
-    SetActive(jumpAltInput, true);
-    SetActive(motionAltInput, true);
+    eng::SetActive(jumpInput, false);
+    eng::SetActive(motionInput, false);
+    eng::SetActive(jumpAltInput, true);
+    eng::SetActive(motionAltInput, true);
   }
   const eng::Resolution screen = eng::SystemServices::Current().ScreenSize();
   const bool narrow = IsNarrowScreen(screen.width, screen.height);
@@ -473,7 +469,7 @@ eng::Routine PlayerController::GamepadCheck() {
     if (c != nullptr && (c->JoystickHeld(c->j_left) || c->JoystickHeld(c->j_right)) &&
         shieldObject->ActiveSelf()) {
       shieldObject->SetActive(false);
-      SetActive(sonicButton, false);
+      eng::SetActive(sonicButton, false);
     }
     co_await eng::WaitSeconds{kGamepadCheckSeconds};
   }

@@ -18,8 +18,8 @@ class PlayerPlatformerController : public PhysicsObject {
   enum class PlayerStates : int { grounded = 0, jumping = 1, doubleJumping = 2, falling = 3, doubleFalling = 4, dead = 5 };
 
   // ---- fields as the scene sets them ----
-  float maxSpeed = 7;
-  float jumpTakeOffSpeed = 7;
+  float maxSpeed = 7;          // units per second at full stick, > 0
+  float jumpTakeOffSpeed = 7;  // upward units per second at the jump, >= 0
   eng::Ref<eng::SpriteRenderer> spriteRenderer;  // these four: this object's, found at creation
   eng::Ref<eng::Animator> animator;
   eng::Ref<eng::Collider> collider;

@@ -19,7 +19,7 @@ class Ball : public eng::Component {
   FK_COMPONENT(Ball)
 
  public:
-  eng::Vector2 initialVelocity{1, 10};
+  eng::Vector2 initialVelocity{1, 10};  // units per second: x the widest sideways pick, y downward
   eng::ObjectRef tilemapObject;
   eng::Ref<eng::Tilemap> tilemap;
 
@@ -40,8 +40,8 @@ class Arrow : public eng::Component {
   FK_COMPONENT(Arrow)
 
  public:
-  eng::Vector3 v{20, 20, 0};
-  eng::Vector3 a{0, -10, 0};
+  eng::Vector3 v{20, 20, 0};   // velocity, units per second
+  eng::Vector3 a{0, -10, 0};   // acceleration, units per second squared
   bool right = true;
 
   // The rotation whose forward is `forward` and whose up is as near `up` as it can be.
@@ -71,7 +71,7 @@ class Movement : public eng::Component {
  public:
   std::string Hor = "Horizontal";
   std::string Ver = "Vertical";
-  float speed = 5;
+  float speed = 5;  // units per second at full axis
 
   void OnFrame() override;
 };
@@ -80,14 +80,14 @@ class TempMoveButton : public eng::Component {
   FK_COMPONENT(TempMoveButton)
 
  public:
-  float moveDir = 0;
+  float moveDir = 0;  // -1 left, 0 none, +1 right
 };
 
 class PurchaseItem : public eng::Component {
   FK_COMPONENT(PurchaseItem)
 
  public:
-  int purchaseItem = 0, purchasePrice = 0, rewardValue = 0;
+  int purchaseItem = 0, purchasePrice = 0, rewardValue = 0;  // item number, price and reward in gems, >= 0
   eng::Ref<LevelManager> lm;
 };
 

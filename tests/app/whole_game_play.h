@@ -130,6 +130,17 @@ inline int LevelBonus(int code, const std::string& mode) {
   return time + v + v + v * 3 / 2;
 }
 
+// Every widget of an open menu draws over the menu's own panel, so none is dimmed by it.
+inline void ExpectDrawnOverItsPanel(const eng::SceneObject& menu) {
+  const auto* panel = menu.GetComponent<eng::HudWidget>();
+  ASSERT_NE(panel, nullptr) << menu.GetName();
+  for (const eng::HudWidget* w : menu.GetComponentsInChildren<eng::HudWidget>()) {
+    if (w != panel) {
+      EXPECT_GT(w->depth, panel->depth) << menu.GetName() << ": " << w->Object().GetName();
+    }
+  }
+}
+
 struct Mode {
   const char* name;
   int index;
@@ -214,6 +225,7 @@ inline void DieRetryAndQuit(WholeGame& game) {
   ASSERT_NE(lose, nullptr);
   EXPECT_TRUE(lose->ActiveInHierarchy());
   EXPECT_EQ(game.Prefs().GetInt("health"), 5);
+  ExpectDrawnOverItsPanel(*lose);
   game.Moment("lose_menu");
   // Down moves to Quit, up back to Retry, jump retries: the same world scene, the same run.
   game.Stick(1);
@@ -227,11 +239,13 @@ inline void DieRetryAndQuit(WholeGame& game) {
   gc = game.Controller();
   EXPECT_EQ(game.Prefs().GetStringArray("levelNames"), run);
   ASSERT_TRUE(game.WaitForPlay());
+  game.Run(1);  // past the opening fade, which a pause would hold
 
   // Escape pauses; down three times and jump picks Quit to the title menu.
   game.Tap("Escape");
   EXPECT_TRUE(gc->gamePaused);
   EXPECT_TRUE(game.engine.Find("inGameMenu")->ActiveInHierarchy());
+  ExpectDrawnOverItsPanel(*game.engine.Find("inGameMenu"));
   game.Run(0.5);
   game.Moment("pause_menu");
   for (int i = 0; i < 3; ++i) game.Stick(1);

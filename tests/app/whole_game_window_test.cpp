@@ -5,48 +5,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
-#include "platform/backend/sdl/sdl_runner.h"
-#include "platform/backend/sdl/xvfb_display.h"
-#include "platform/system/settings.h"
+#include "platform/backend/sdl/game_window.h"
 #include "whole_game_play.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1280, kHeight = 720;
-
 class WholeGameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     bool missing = false;
-    const std::string error = xvfb.Start(kWidth, kHeight, missing);
+    const std::string error = fktest::StartWindowDisplay(xvfb, missing);
     if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
     ASSERT_EQ(error, "");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    eng::SdlRunnerOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.pace = false;
-    options.sound = false;
-    options.dataFolder = game.game.folder.Path();
-    options.settings = eng::Settings();  // as the game opens its window: the window's system services
+    eng::SdlRunnerOptions options = fktest::GameWindowOptions(game.game.folder.Path());
     runner = std::make_unique<eng::SdlRunner>(game.engine, options);
     ASSERT_EQ(runner->Open(), "");
     game.UsePad();
-    const char* kept = std::getenv("FK_SCREENSHOT_DIR");
-    folder = kept != nullptr && *kept != '\0' ? fs::path(kept) : game.game.folder.Path() / "shots";
-    fs::create_directories(folder);
+    folder = fktest::PictureFolder(game.game.folder.Path() / "shots");
     game.photograph = [this](const std::string& name) {
-      const fs::path file = folder / (name + ".png");
-      EXPECT_EQ(runner->SaveScreenshot(file), "") << name;
-      EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0, 10000u) << name << ": an empty picture";
+      fktest::Photograph(*runner, folder, name);
       taken.insert(name);
     };
   }

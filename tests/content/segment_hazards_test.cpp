@@ -1,6 +1,7 @@
 // The hazards and enemies of the shipped segments meet the real Fuzzlet in its world scene: a
 // drip's stream and a falling-lava trap hurt it, a squished Glommer drops a gem it can take and
-// lets the next Glommer of its chain in, mirrored as its segment is.
+// lets the next Glommer of its chain in, mirrored as its segment is; each segment's bonus portal
+// opens in every mode.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,9 @@ constexpr float kSegmentHeight = 28;
 // first slot and the rising lava switched off.
 class ShippedSegment {
  public:
-  ShippedSegment(const char* scene, int level, const std::string& world, const std::string& name, bool flipped) {
+  ShippedSegment(const char* scene, int level, const std::string& world, const std::string& name, bool flipped,
+                 const char* mode = nullptr) {
+    if (mode != nullptr) game.platform.Stores().Encrypted().SetString("gameMode", mode);
     game.Load(scene, level);
     engine.RunFrames(2);
     for (auto& s : game.gc->levelObjectsArray) {
@@ -408,6 +411,60 @@ TEST_P(SegmentSigns, ASignShowsItsTextInTheSceneMessageBoxWhileTheFuzzletStandsA
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SegmentSigns, ::testing::Values("Underground", "Canyon"));
+
+// In every mode a segment's portal opens when its enemies are defeated and the last of the
+// mode's cans is taken, not before, and the Fuzzlet that walks into it is taken to a bonus room.
+struct PortalCase {
+  std::string world;
+  Case segment;
+};
+void PrintTo(const PortalCase& c, std::ostream* os) { *os << c.world << " "; PrintTo(c.segment, os); }
+class SegmentPortal : public ::testing::TestWithParam<PortalCase> {};
+
+TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
+  const PortalCase& c = GetParam();
+  const bool underground = c.world == "Underground";
+  for (const char* mode : {"easy", "normal", "hard"}) {
+    ShippedSegment s(underground ? "03 underground" : "04 canyon", underground ? 11 : 21, c.world, c.segment.name,
+                     c.segment.flipped, mode);
+    ASSERT_NE(s.segment, nullptr);
+    s.Only("none");
+    auto* lm = s.segment->GetComponent<fk::LevelManager>();
+    ASSERT_TRUE(lm->portal) << mode;
+    eng::SceneObject* portal = lm->portal.Get();
+    const bool hard = std::string(mode) == "hard";
+    const int enemies = hard ? lm->totalEnemiesInLevelHard : lm->totalEnemiesInLevelEasy;
+    EXPECT_EQ(enemies, static_cast<int>(lm->Enemies.size())) << mode << ": every enemy it lists counts";
+    for (int i = 0; i < enemies; ++i) lm->GotEnemy();
+    int cans = 0;
+    for (const auto& can : lm->QTC) {
+      if (!can->ActiveInHierarchy()) continue;
+      EXPECT_FALSE(portal->ActiveSelf()) << mode << ": open before the last can";
+      s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+      s.engine.RunFrames(3);
+      ++cans;
+    }
+    EXPECT_EQ(cans, std::string(mode) == "easy" ? lm->totalCansInLevelVeryEasy : hard ? lm->totalCansInLevelHard
+                                                                                       : lm->totalCansInLevelEasy)
+        << mode;
+    EXPECT_GT(cans, 0) << mode;
+    ASSERT_TRUE(portal->ActiveSelf()) << mode << ": opened by the last can";
+    s.StandAt(portal->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
+    EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->bonusRoomActive; })) << mode << ": the portal leads into a room";
+  }
+}
+
+std::vector<PortalCase> PortalCases() {
+  std::vector<PortalCase> out;
+  for (const char* world : {"Underground", "Canyon"}) {
+    for (const Case& c : Cases(world)) out.push_back({world, c});
+  }
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Shipped, SegmentPortal, ::testing::ValuesIn(PortalCases()),
+                         [](const ::testing::TestParamInfo<PortalCase>& p) {
+                           return p.param.world + "_" + p.param.segment.name + (p.param.segment.flipped ? "_mirrored" : "");
+                         });
 
 // A shooter of the Spaceship's run, squished from above, drops rewards the Fuzzlet can take.
 TEST(SpaceshipRewards, ASquishedShooterDropsRewardsFromTheScenePool) {

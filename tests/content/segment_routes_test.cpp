@@ -1,5 +1,6 @@
-// Every shipped segment, mirrored too, every seam the run assembly can make and every top piece
-// is climbed headless by the real Fuzzlet in its world scene. A route is recorded by a simple
+// Every shipped segment, mirrored too, every seam the run assembly can make, every top piece and
+// whole first levels as the assembly builds them are climbed headless by the real Fuzzlet in its
+// world scene. A route is recorded by a simple
 // climber (walk at the next ledge, jump, double-jump at the top of the arc when still short,
 // let go over the ledge) and then replayed as plain input; every jump of it must still land on
 // its ledge when pressed three steps earlier or later, so that a person can climb it too.
@@ -13,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,7 +100,8 @@ struct Step {
 // under test; enemies, hazards and the lava are switched off, since the routes climb the shape.
 class Climb {
  public:
-  explicit Climb(const WorldInfo& w) : world(w), engine(game.engine), platform(game.platform) {
+  explicit Climb(const WorldInfo& w, std::optional<unsigned> seed = 7)
+      : world(w), game(seed), engine(game.engine), platform(game.platform) {
     platform.Stores().Encrypted().SetInt("activeWorld", w.level);
     platform.Input().SetBackend(&input);
   }
@@ -124,8 +128,33 @@ class Climb {
     eng::SceneObject* o = slot < 0 ? engine.Instantiate(source, gc->mainGameplayObject.Get())
                                    : engine.Instantiate(source, {0, kSegmentHeight * slot, 0}, gc->mainGameplayObject.Get());
     if (flipped) o->SendMessage("FlipLevel");
-    o->SendMessage("RemovePortal");  // a route that picks up the cans must not end in a bonus room
     if (o->GetComponent<fk::LevelManager>() != nullptr) o->SendMessage("ActivateLevelManager");
+    Quiet(*o);
+    return o;
+  }
+
+  // The scene with the run its assembly made for the seed, every piece quiet as Place leaves it.
+  ::testing::AssertionResult LoadRun() {
+    if (std::string e = engine.LoadSceneNow(world.scene); !e.empty()) return ::testing::AssertionFailure() << e;
+    gc = engine.Find("gameController")->GetComponent<fk::GameController>();
+    player = engine.Find("Player");
+    engine.RunFrames(2);
+    if (gc->lavaLayer) gc->lavaLayer->SetActive(false);
+    // The first level's way into the tutorial stands on the start floor, off the climb.
+    for (eng::SceneObject* door : engine.FindAllWithTag("Tutorial")) door->SetActive(false);
+    if (!gc->baseLevel) return ::testing::AssertionFailure() << "no base piece";
+    Quiet(*gc->baseLevel);
+    for (auto& piece : gc->levelObjectsArray) {
+      if (piece) Quiet(*piece);
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Switches off a placed piece's portal, enemies and hazards (but its doors and their
+  // computers) and collects its ledges.
+  void Quiet(eng::SceneObject& piece) {
+    eng::SceneObject* o = &piece;
+    o->SendMessage("RemovePortal");  // a route that picks up the cans must not end in a bonus room
     if (eng::SceneObject* group = o->FindChild("enemies")) group->SetActive(false);
     // A space door and its computer are part of the way up, not hazards: they stay.
     if (eng::SceneObject* group = o->FindChild("hazards")) {
@@ -138,7 +167,6 @@ class Climb {
       }
     }
     for (const auto& tilemap : o->GetComponentsInChildren<eng::Tilemap>(true)) Collect(*tilemap);
-    return o;
   }
 
   // The ledges of the placed tilemaps: runs of cells with open air above, walls left out.
@@ -419,6 +447,56 @@ TEST_P(SeamRoute, EverySegmentThatCanFollowIsClimbedFromItsExitLedge) {
 INSTANTIATE_TEST_SUITE_P(Shipped, SeamRoute, ::testing::ValuesIn(AllSegments()),
                          [](const ::testing::TestParamInfo<SegmentCase>& p) {
                            return std::string(p.param.world->world) + "_" + p.param.name + (p.param.flipped ? "_mirrored" : "");
+                         });
+
+// The first climbing level of Underground and Canyon as the run assembly builds it for a seed, one
+// seed a case: from the start floor up every ledge of every segment to the top piece's exit,
+// each segment's jumps with the same slack.
+struct LevelCase {
+  const WorldInfo* world;
+  unsigned seed;
+};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.world->world << " seed " << c.seed; }
+class FirstLevelRoute : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(FirstLevelRoute, IsClimbedFromTheStartFloorToTheExit) {
+  const LevelCase& c = GetParam();
+  Climb climb(*c.world, c.seed);
+  ASSERT_TRUE(climb.LoadRun());
+  const auto& pieces = climb.gc->levelObjectsArray;
+  size_t n = 0;  // the segments; the top piece follows them
+  while (n + 1 < pieces.size() && pieces[n + 1]) ++n;
+  ASSERT_GE(n, 2u);
+  climb.StandAt(climb.At());
+  ASSERT_TRUE(climb.Core().Grounded()) << "the Fuzzlet starts on the floor";
+  std::string run;
+  for (size_t i = 0; i < n; ++i) run += pieces[i]->GetName() + " ";
+  for (size_t i = 0; i < n; ++i) {
+    const float base = kSegmentHeight * static_cast<float>(i);
+    const std::vector<Ledge> ledges = climb.Between(i == 0 ? climb.At().y : base + kEntryTop, base + kSegmentHeight / 2 - 2);
+    ASSERT_EQ(ledges.size(), i == 0 ? 10u : 9u) << pieces[i]->GetName();
+    ASSERT_EQ(climb.ClimbAll(ledges), "") << "segment " << i << ", " << pieces[i]->GetName() << ", of " << run;
+  }
+  const float top = kSegmentHeight * static_cast<float>(n);
+  const std::vector<Ledge> exit = climb.Between(top + kEntryTop, top);
+  ASSERT_EQ(exit.size(), 1u);
+  Step step;
+  eng::ObjectRef controller(&climb.gc->Object());
+  EXPECT_TRUE(climb.Record(exit[0], step, [&] { return controller.Get() == nullptr || !climb.gc->gameActive; }))
+      << "the exit is reached";
+  EXPECT_TRUE(controller.Get() == nullptr || !climb.gc->gameActive) << "the level-complete line was crossed";
+}
+
+std::vector<LevelCase> FirstLevels() {
+  std::vector<LevelCase> out;
+  for (const WorldInfo* w : {&kWorlds[0], &kWorlds[1]}) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) out.push_back({w, seed});
+  }
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Seeded, FirstLevelRoute, ::testing::ValuesIn(FirstLevels()),
+                         [](const ::testing::TestParamInfo<LevelCase>& p) {
+                           return std::string(p.param.world->world) + "_seed" + std::to_string(p.param.seed);
                          });
 
 // Every bonus room, from the cage to the exit portal, which takes the Fuzzlet back out of the

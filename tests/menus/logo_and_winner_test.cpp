@@ -7,6 +7,7 @@
 #include "menu_world.h"
 #include "menus/fuzzlet_in_space.h"
 #include "menus/winning_scene.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/sprite_renderer.h"
@@ -114,6 +115,14 @@ TEST_F(WinnerScreen, ResetsTheLevelCodeAndShowsTheStoredScore) {
   EXPECT_TRUE(world.engine.Find("continueButton") != nullptr);
   EXPECT_TRUE(world.Get<fk::WinningScene>("winningScene")->canContinue);
   EXPECT_NEAR(world.engine.Find("greatJobText")->GetTransform().LocalPosition().x, 0, 1e-3);
+  // Both lines stand clear of each other, and the music shown after the black fade plays.
+  const eng::ScreenRect escaped = world.Get<eng::HudLabel>("youEscapedText")->GetScreenRect();
+  const eng::ScreenRect greatJob = world.Get<eng::HudLabel>("greatJobText")->GetScreenRect();
+  EXPECT_TRUE(escaped.min.y > greatJob.max.y || greatJob.min.y > escaped.max.y);
+  auto* music = world.engine.Find("winningScene")->GetComponent<fk::WinningScene>()->music.Get();
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->GetComponent<eng::AudioSource>(), nullptr);
+  EXPECT_TRUE(music->GetComponent<eng::AudioSource>()->IsPlaying());
 }
 
 TEST_F(WinnerScreen, ShowsZeroWhenNoScoreIsStored) {

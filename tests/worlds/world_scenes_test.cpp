@@ -316,7 +316,7 @@ struct PortalCase {
   const char* scene;
   int level;
   const char* mode;
-  int enemies;  // a Jungle segment counts its Ape; a Spaceship segment only its cans
+  int enemies;  // a Jungle segment counts its Ape, a Spaceship segment only its cans; -1: each enemy it lists
 };
 class BonusPortal : public ::testing::TestWithParam<PortalCase> {};
 
@@ -338,7 +338,10 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   // The segment's Ape, as if fed to a plant trap (plant traps themselves are never defeated).
   const bool hard = std::string(c.mode) == "hard";
   const int enemies = hard ? lm->totalEnemiesInLevelHard : lm->totalEnemiesInLevelEasy;
-  EXPECT_EQ(enemies, c.enemies);
+  EXPECT_EQ(enemies, c.enemies >= 0 ? c.enemies : static_cast<int>(lm->Enemies.size()));
+  if (c.enemies < 0) {
+    EXPECT_GT(enemies, 0) << "the segment's enemies count toward its portal";
+  }
   for (int i = 0; i < enemies; ++i) lm->GotEnemy();
   EXPECT_FALSE(portal->ActiveSelf());
   int cans = 0;
@@ -377,7 +380,10 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BonusPortal,
-                         ::testing::Values(PortalCase{"05 jungle", 31, "easy", 1}, PortalCase{"05 jungle", 31, "normal", 1},
+                         ::testing::Values(PortalCase{"03 underground", 11, "easy", -1}, PortalCase{"03 underground", 11, "normal", -1},
+                                           PortalCase{"03 underground", 11, "hard", -1}, PortalCase{"04 canyon", 21, "easy", -1},
+                                           PortalCase{"04 canyon", 21, "normal", -1}, PortalCase{"04 canyon", 21, "hard", -1},
+                                           PortalCase{"05 jungle", 31, "easy", 1}, PortalCase{"05 jungle", 31, "normal", 1},
                                            PortalCase{"05 jungle", 31, "hard", 1}, PortalCase{"06 spaceship", 41, "easy", 0},
                                            PortalCase{"06 spaceship", 41, "normal", 0}, PortalCase{"06 spaceship", 41, "hard", 0}),
                          [](const ::testing::TestParamInfo<PortalCase>& p) {

@@ -18,7 +18,7 @@ class AudioSource : public Component {
   // ---- fields (scene data) ----
   AudioClip clip;
   float volume = 1;  // 0 to 1
-  float pitch = 1;
+  float pitch = 1;  // playback rate, > 0; 2 is an octave up and twice as fast
   float time = 0;  // where Play starts in the clip, seconds
   bool loop = false;
   float pan = 0;  // -1 left to 1 right
@@ -87,6 +87,21 @@ class AudioListener : public Component {
 // (a one-shot), at a random pitch in [pitchMin, pitchMax]. Without a source or a clip, nothing.
 void Voice(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax);
 void VoiceOver(AudioSource* voice, const AudioClip& clip, float pitchMin, float pitchMax);
+
+// Calls through a source a scene may leave unset (a null or destroyed reference's Get()):
+// without a source, or for PlayOneShot without a clip, they do nothing. Play(source, clip)
+// makes `clip` the main sound and starts it.
+inline void Play(AudioSource* source) {
+  if (source != nullptr) source->Play();
+}
+inline void Play(AudioSource* source, const AudioClip& clip) {
+  if (source == nullptr) return;
+  source->clip = clip;
+  source->Play();
+}
+inline void PlayOneShot(AudioSource* source, const AudioClip& clip) {
+  if (source != nullptr && clip) source->PlayOneShot(clip);
+}
 
 void RegisterAudioComponents();
 

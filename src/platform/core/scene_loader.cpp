@@ -36,7 +36,20 @@ class FileBuilder final : public LoadContext {
   FileBuilder(Engine& engine, std::string label) : engine_(engine), label_(std::move(label)) {}
 
   std::string Parse(std::string_view text, json& doc) {
-    doc = json::parse(text.begin(), text.end(), nullptr, false, true);
+    // A key given twice in one object would keep only its last value, unseen: it is refused.
+    std::vector<std::set<std::string>> openObjects;
+    std::string twice;
+    const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::object_start) openObjects.emplace_back();
+      if (event == json::parse_event_t::object_end && !openObjects.empty()) openObjects.pop_back();
+      if (event == json::parse_event_t::key && !openObjects.empty() && twice.empty() &&
+          !openObjects.back().insert(parsed.get<std::string>()).second) {
+        twice = parsed.get<std::string>();
+      }
+      return true;
+    };
+    doc = json::parse(text.begin(), text.end(), noteKeys, false, true);
+    if (!twice.empty() && !doc.is_discarded()) return label_ + ": the key \"" + twice + "\" is given twice in one object";
     if (doc.is_discarded()) {
       // Parse again with exceptions for the position of the fault.
       try {

@@ -152,4 +152,10 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
   return object_->GetComponentInChildren<T>(includeInactive);
 }
 
+// Shows or hides an object a scene may leave unset (a null or destroyed reference): without
+// one, nothing.
+inline void SetActive(const ObjectRef& ref, bool active) {
+  if (SceneObject* object = ref.Get()) object->SetActive(active);
+}
+
 }  // namespace eng

@@ -16,7 +16,7 @@ class HudCanvas : public Component {
   FK_COMPONENT(HudCanvas)
 
  public:
-  float manualHeight = 720;
+  float manualHeight = 720;  // virtual units from the screen's bottom to its top, > 0
   Ref<Camera> hudCamera;
 
   // The canvas an object's widget belongs to: the nearest on it or its parents.

@@ -17,10 +17,10 @@ class HudScaleTween : public Component {
 
   Vector3 from{1, 1, 1};
   Vector3 to{1, 1, 1};
-  float duration = 1;
-  float delay = 0;
-  int style = kOnce;
-  int method = kLinear;
+  float duration = 1;  // seconds from `from` to `to`, > 0
+  float delay = 0;     // seconds before it starts, >= 0
+  int style = kOnce;   // a Style
+  int method = kLinear;  // a Method: the easing
   bool ignoreTimeScale = true;
 
   // Plays toward `to` from the current point (enables the component).

@@ -21,9 +21,9 @@ class HudWidget : public Component {
   FK_COMPONENT(HudWidget)
 
  public:
-  int depth = 0;
-  float width = 100;
-  float height = 100;
+  int depth = 0;        // draw order on its canvas: higher on top
+  float width = 100;    // virtual units, >= 0
+  float height = 100;   // virtual units, >= 0
   // Takes presses and drags. Buttons and text inputs take them whatever this says.
   bool interactive = false;
 
@@ -47,7 +47,7 @@ class HudWidget : public Component {
   void OnCreate() override;
 
  protected:
-  float alpha_ = 1;
+  float alpha_ = 1;  // [0, 1]
   Color color_ = Color::White();
 };
 
@@ -57,7 +57,7 @@ class HudLabel : public HudWidget {
  public:
   // Shown as given; "\n" in the text is a line break.
   std::string text;
-  int fontSize = 24;
+  int fontSize = 24;  // text height in virtual units, > 0
   int alignment = 514;  // the alignment codes of TextMesh; middle-centre
 };
 

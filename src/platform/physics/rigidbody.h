@@ -46,9 +46,9 @@ class Rigidbody : public Component {
  public:
   // ---- fields as the scene sets them ----
   BodyType bodyType = BodyType::Dynamic;
-  float gravityScale = 1.0f;
-  float linearDrag = 0.0f;
-  float angularDrag = 0.05f;
+  float gravityScale = 1.0f;   // factor of the world's gravity; 0 floats, negative falls up
+  float linearDrag = 0.0f;     // velocity damping per second, >= 0
+  float angularDrag = 0.05f;   // spin damping per second, >= 0
   bool freezeRotation = false;
   bool neverSleep = false;
 

@@ -39,11 +39,11 @@ class BodyController : public Component {
   Vector2 size{1, 1};     // the box, in world units
   Vector2 center{0, 0};   // box centre relative to the object's world position
   float skinWidth = 0.02f;  // rays start this far inside the box
-  int horizontalRays = 3;
+  int horizontalRays = 3;  // rays cast sideways over the box's height, >= 2
   int platformMask = -1;  // layer bits of solid ground and walls
   int oneWayMask = 0;     // layer bits of platforms that hold only from above
   bool gravityUp = false; // the ground is above the body
-  int groundContacts = kNoGroundContacts;
+  int groundContacts = kNoGroundContacts;  // the rays' ground hits, coded as the header says
   Ref<Collider> ignoredCollider;  // the rays pass through it (the body's own contact collider)
 
   BodyCollisionState collisionState;

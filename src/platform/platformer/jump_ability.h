@@ -26,7 +26,7 @@ class JumpAbility : public CharacterAbility {
 
   // ---- fields as the scene sets them ----
   int jumpCount = 2;
-  int jumpsLeft = 2;
+  int jumpsLeft = 2;  // jumps still to take before landing, [0, jumpCount]
   Ref<Component> playerScript;            // found at start
   Ref<Component> playerControllerScript;  // set in the scene
 

@@ -24,8 +24,8 @@ class Camera : public Component {
   bool orthographic = true;
   float orthographicSize = 5.0f;  // half the view's height in world units
   float fieldOfView = 60.0f;      // vertical, in degrees, for perspective
-  float nearClipPlane = 0.3f;
-  float farClipPlane = 1000.0f;
+  float nearClipPlane = 0.3f;     // world units in front of the camera: nearer is not drawn, > 0
+  float farClipPlane = 1000.0f;   // world units; farther is not drawn, > nearClipPlane
   float depth = 0;                // cameras draw in ascending depth
   Color backgroundColor = Color::Black();
   // The part of the screen drawn into, in fractions of the screen (viewport rectangle).

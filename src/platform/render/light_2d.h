@@ -11,9 +11,9 @@ class Light2D : public Component {
 
  public:
   Color color = Color::White();
-  float intensity = 1.0f;
-  float pointLightOuterRadius = 1.0f;
-  float pointLightInnerRadius = 0.0f;
+  float intensity = 1.0f;              // factor of the colour, >= 0
+  float pointLightOuterRadius = 1.0f;  // world units to where the light ends, > 0
+  float pointLightInnerRadius = 0.0f;  // world units, [0, outer]; the drawn glow uses the outer radius only
 
   float Radius() const { return pointLightOuterRadius; }
   void SetRadius(float r) { pointLightOuterRadius = r < 0 ? 0 : r; }

@@ -14,8 +14,8 @@ class LineRenderer : public Renderer {
   std::vector<Vector3> positions;
   bool useWorldSpace = true;
   bool loop = false;
-  float startWidth = 0.1f;
-  float endWidth = 0.1f;
+  float startWidth = 0.1f;  // world units at the first point, >= 0
+  float endWidth = 0.1f;    // world units at the last point, >= 0
   Color startColor = Color::White();
   Color endColor = Color::White();
 

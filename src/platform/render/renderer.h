@@ -14,7 +14,7 @@ class Renderer : public Component {
 
  public:
   std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
+  int sortingOrder = 0;  // draw order within its sorting layer: higher on top
 
   // Drawn this frame: enabled, and its object active in the hierarchy.
   bool IsVisible() const { return IsActiveAndEnabled(); }

@@ -20,8 +20,8 @@ class TextMesh : public Renderer {
   };
 
   std::string text;
-  float fontSize = 36;
-  float characterSize = 1;
+  float fontSize = 36;      // points: 10 at characterSize 1 is a line of one world unit, > 0
+  float characterSize = 1;  // factor of the line height, > 0
   Color color = Color::White();
 
   int GetAlignment() const { return alignment_; }
@@ -35,7 +35,7 @@ class TextMesh : public Renderer {
   void OnCreate() override;
 
  private:
-  int alignment_ = kMiddleCenter;
+  int alignment_ = kMiddleCenter;  // an Alignment code; scene data as "alignment"
 };
 
 }  // namespace eng

@@ -78,6 +78,25 @@ TEST_F(Audio, VoicesPlayAtAPitchInTheirRangeAndNeedASourceAndAClip) {
   eng::VoiceOver(nullptr, rumble, 1, 1);
 }
 
+// The calls through an unset source: Play with a clip makes it the main sound, PlayOneShot plays
+// over it and skips a missing clip; without a source, nothing.
+TEST_F(Audio, PlayAndPlayOneShotThroughASourceThatMayBeUnset) {
+  const eng::AudioClip rumble = eng::FindAudioClip("rumble");
+  eng::Play(source, eng::FindAudioClip("blip"));
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->clip.Name(), "blip");
+  eng::PlayOneShot(source, rumble);
+  eng::PlayOneShot(source, eng::AudioClip());
+  EXPECT_EQ(source->OneShotCount(), 1u);
+  EXPECT_EQ(source->clip.Name(), "blip");
+  source->Stop();
+  eng::Play(source);
+  EXPECT_TRUE(source->IsPlaying());
+  eng::Play(nullptr);
+  eng::Play(nullptr, rumble);
+  eng::PlayOneShot(nullptr, rumble);
+}
+
 TEST_F(Audio, LoopingClipWrapsAndPlaysOn) {
   source->loop = true;
   source->Play();

@@ -164,6 +164,17 @@ TEST_F(Lifecycle, MissingHandlesAreNoOps) {
   engine.Destroy(static_cast<eng::SceneObject*>(nullptr));
   engine.Destroy(static_cast<eng::Component*>(nullptr));
   EXPECT_EQ(engine.Instantiate(nullptr), nullptr);
+
+  // Showing through a handle: a live object changes, an unset or destroyed one is skipped.
+  eng::SceneObject* shown = engine.CreateObject("shown");
+  const eng::ObjectRef live(shown);
+  eng::SetActive(live, false);
+  EXPECT_FALSE(shown->ActiveSelf());
+  eng::SetActive(live, true);
+  EXPECT_TRUE(shown->ActiveSelf());
+  engine.Destroy(shown);
+  eng::SetActive(live, true);
+  eng::SetActive(none, true);
 }
 
 TEST_F(Lifecycle, SlotReuseDoesNotRevivePreviousHandles) {

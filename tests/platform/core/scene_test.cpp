@@ -204,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"number overflow", R"({"objects":[{"name":"a","position":[1e999,0]}]})", "not valid scene data"},
         BadData{"vector of the wrong size", R"({"objects":[{"name":"a","position":[1]}]})", "object \"a\": position expects [x, y, z]"},
         BadData{"layer out of range", R"({"objects":[{"name":"a","layer":40}]})", "\"layer\" must be a whole number"},
+        BadData{"key given twice", R"({"objects":[{"name":"a","components":[{"type":"Recorder","fields":{"number":1,"number":2}}]}]})",
+                "the key \"number\" is given twice in one object"},
         BadData{"duplicate id", R"({"objects":[{"id":"x","name":"a"},{"id":"x","name":"b"}]})",
                 "the id \"x\" is used twice"}),
     [](const auto& p) { return coretest::CaseName(p.param.name); });
