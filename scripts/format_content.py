@@ -90,7 +90,24 @@ def format_text(text, name="content"):
     out = "\n".join(head)
     if head:
         out += "\n"
-    return out + render(data, "", 0) + "\n"
+    out += render(data, "", 0) + "\n"
+    # The layout changes nothing but the layout: the same comments, and data that reads back equal
+    # (numbers and key order included).
+    out_head, out_body = split_comments(out, name)
+    if out_head != head or not same(json.loads(out_body), data):
+        raise ValueError(name + ": the formatted text would not read back as the same data")
+    return out
+
+
+def same(a, b):
+    """Equal as data, telling 1 from 1.0 and keeping the order of object keys."""
+    if type(a) is not type(b):
+        return False
+    if isinstance(a, dict):
+        return list(a) == list(b) and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    return a == b
 
 
 def expand(list_file):

@@ -70,7 +70,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"Brick", "segments and bonus rooms"},
     {"DeathSmoke", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
-    {"JungleAnimalsBG", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/whole_game.h"
 #include "enemies/enemy_shooter.h"
@@ -11,6 +12,7 @@
 #include "enemies/sand_worm.h"
 #include "level_objects/bonus_room.h"
 #include "level_objects/lava_flow.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/platformer/character_core.h"
@@ -468,6 +470,36 @@ TEST(UndergroundTutorial, RunsCleanTeachesTheSquishAndItsExitOpensTheWorld) {
   player->GetTransform().SetPosition(exit->GetTransform().Position());
   for (int i = 0; i < 200 && game.engine.ActiveSceneName() != "03 underground"; ++i) game.engine.RunFrame();
   EXPECT_EQ(game.engine.ActiveSceneName(), "03 underground");
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+// The Jungle's animals call from the trees: a call every 3 to 7 s after the first 2 s, each one of
+// the world's four calls.
+TEST(JungleLevel, AnimalsCallFromTheTreesEveryFewSeconds) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("05 jungle", 31);
+  eng::SceneObject* animals = game.engine.Find("jungleAnimals");
+  ASSERT_NE(animals, nullptr);
+  auto* voice = animals->GetComponent<eng::AudioSource>();
+  ASSERT_NE(voice, nullptr);
+  const std::vector<std::string> calls = {"jungleBird", "jungleHoot", "jungleChatter", "jungleFrog"};
+  int heard = 0;
+  bool wasPlaying = false;
+  const double start = game.engine.GameTime();
+  while (game.engine.GameTime() - start < 40) {
+    game.engine.RunFrame();
+    const bool playing = voice->IsPlaying();
+    if (playing && !wasPlaying) {
+      EXPECT_GE(game.engine.GameTime() - start, 1.95) << "silent for the first 2 s";
+      ASSERT_TRUE(voice->clip);
+      EXPECT_NE(std::find(calls.begin(), calls.end(), voice->clip.Name()), calls.end()) << voice->clip.Name();
+      ++heard;
+    }
+    wasPlaying = playing;
+  }
+  EXPECT_GE(heard, 5) << "a call every 3 to 7 s for 38 s";
+  EXPECT_LE(heard, 13);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
