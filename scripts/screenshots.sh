@@ -4,7 +4,8 @@
 # scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
 # lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
 # windowed whole-game test of the debug build, which plays to them; an Ape's chase, a SpaceCat
-# teleporting and a space door opened by its computer from the windowed segment test.
+# teleporting, a space door opened by its computer, a bonus portal open and the room it leads
+# into, and a sand worm leaving its tunnel from the windowed segment test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -95,6 +96,6 @@ done
 segments=build/release/tests/worlds/segment_window_tests
 [ -x "$segments" ] || cmake --build --preset release -j 3 --target segment_window_tests >/dev/null
 FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segment moments failed" >&2; }
-for name in ape_chase spacecat_teleport space_door_open; do
+for name in ape_chase spacecat_teleport space_door_open bonus_portal_open bonus_room_entered sandworm_tunnel; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done

@@ -313,6 +313,7 @@ class GameController : public eng::Component {
   bool playerLost_ = false;  // died, or the final boss countdown ran out
   bool loseMenuShown_ = false;
   PausedShown pausedShown_;
+  eng::Vector3 playerScale_{1, 1, 1};  // the Fuzzlet's own scale, which it grows back to in a bonus room
 };
 
 }  // namespace fk

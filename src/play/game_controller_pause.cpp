@@ -36,7 +36,6 @@ constexpr float kLavaBelowSegment = 13;
 constexpr int kBonusRoomCount = 3;
 constexpr const char* kBonusRoomNames[kBonusRoomCount] = {"GemsRoom01", "GemsRoom02", "GemsRoom03"};
 constexpr float kPlayerArriveScale = 0.01f;
-const eng::Vector3 kPlayerRoomScale{4, 4, 0.1f};
 constexpr float kPlayerGrowSeconds = 0.5f;
 
 // Resume: the player's next purr in 3 to 5 s.
@@ -177,6 +176,8 @@ eng::Routine GameController::BonusRoomTransition(bool entering) {
 
   eng::SetActive(mainGameplayObject, false);
   eng::SceneObject* player = playerObject.Get();
+  // The Fuzzlet grows back to its own size in the room.
+  if (player && entering) playerScale_ = player->GetTransform().LocalScale();
   if (player) player->SetActive(false);
   if (entering) {
     SwitchBonusRoomOn(player ? player->GetTransform().Position() : eng::Vector3());
@@ -252,7 +253,7 @@ void GameController::EnterBonusRoom() {
   player->SetActive(true);
   SetPlayerColliderEnabled(true);
   player->GetTransform().SetLocalScale({kPlayerArriveScale, kPlayerArriveScale, kPlayerArriveScale});
-  eng::Tween::Scale(player, kPlayerRoomScale, kPlayerGrowSeconds).SetEase(eng::Ease::OutBack);
+  eng::Tween::Scale(player, playerScale_, kPlayerGrowSeconds).SetEase(eng::Ease::OutBack);
   SendToPlayer(kReEnableMoveScript);
   SendToPlayer(kTurnOffDamageFlicker);
 }

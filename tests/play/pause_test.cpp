@@ -267,6 +267,7 @@ class BonusRoomFixture : public PauseFixture {
 
 TEST_F(BonusRoomFixture, EnteringHidesTheRunLoadsARoomAndBringsThePlayerInAfterADelay) {
   fk::GameController* gc = scene.gc;
+  scene.player->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
   gc->EnterBonusRoomRequest();
   EXPECT_TRUE(gc->enteringBonusRoom);
   EXPECT_FALSE(playerBox->Enabled());
@@ -295,7 +296,7 @@ TEST_F(BonusRoomFixture, EnteringHidesTheRunLoadsARoomAndBringsThePlayerInAfterA
   EXPECT_TRUE(playerBox->Enabled());
   EXPECT_TRUE(Got("Player:ReEnableMoveScript") && Got("Player:TurnOffDamageFlicker"));
   scene.RunSeconds(0.6f);
-  EXPECT_EQ(scene.player->GetTransform().LocalScale(), eng::Vector3(4, 4, 0.1f));
+  EXPECT_EQ(scene.player->GetTransform().LocalScale(), eng::Vector3(0.5f, 0.5f, 1)) << "grown back to its own size";
   EXPECT_GT(gc->screenCapture->GetMaterial().GetFloat("_Distortion"), 0.5f);
   EXPECT_TRUE(gc->enteringBonusRoom);
   scene.RunSeconds(0.2f);

@@ -1,17 +1,23 @@
 // The shipped segments' enemies in a real window under a private Xvfb display, photographed at
 // their moments: an Ape chasing the Fuzzlet down its path graph in the Jungle, a SpaceCat
-// glowing out on a transporter pad and a space door slid open by its computer in the Spaceship.
+// glowing out on a transporter pad and a space door slid open by its computer in the Spaceship,
+// an Underground segment's bonus portal open and the room it took the Fuzzlet into, and a sand
+// worm coming out of the other end of its tunnel in the Canyon.
 // With FK_SCREENSHOT_DIR set the pictures are kept there (scripts/screenshots.sh); otherwise
 // they go to a temporary folder.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "enemies/ape.h"
+#include "enemies/sand_worm.h"
 #include "enemies/space_cat.h"
+#include "enemies/tunnel_controller.h"
 #include "level_objects/space_door.h"
 #include "platform/backend/sdl/game_window.h"
 #include "shipped_segment.h"
@@ -34,6 +40,13 @@ class SegmentWindow : public ::testing::Test {
   void TearDown() override { runner.reset(); }
 
   void Photograph(const std::string& name) { fktest::Photograph(*runner, folder, name); }
+  // A world's first level as its run assembly builds it, with the lava still, so that a long
+  // moment is not a death.
+  void FirstLevel(const char* scene, int level) {
+    s.game.Load(scene, level);
+    s.game.engine.RunFrames(5);
+    if (s.game.gc->lavaLayer) s.game.gc->lavaLayer->SetActive(false);
+  }
 
   eng::testing::XvfbDisplay xvfb;
   fktest::ShippedSegment s;
@@ -80,6 +93,77 @@ TEST_F(SegmentWindow, ASpaceDoorSlidOpenByItsComputer) {
   const float x = door->Object().GetTransform().Position().x;
   EXPECT_TRUE(x < -0.6f && x > -3.9f) << "photographed as it slides in along the ledge, at " << x;
   Photograph("space_door_open");
+}
+
+// The first Underground segment that keeps its portal: its enemies beaten and its cans taken,
+// the portal stands open; the Fuzzlet walks into it and plays on in the bonus room.
+TEST_F(SegmentWindow, ABonusRoomIsEnteredThroughItsSegmentsPortal) {
+  FirstLevel("03 underground", 11);
+  fk::LevelManager* lm = nullptr;
+  for (const auto& segment : s.game.gc->levelObjectsArray) {
+    auto* candidate = segment ? segment->GetComponent<fk::LevelManager>() : nullptr;
+    if (lm == nullptr && candidate != nullptr && candidate->portal) lm = candidate;
+  }
+  ASSERT_NE(lm, nullptr);
+  if (eng::SceneObject* enemies = lm->Object().FindChild("enemies")) enemies->SetActive(false);
+  if (eng::SceneObject* hazards = lm->Object().FindChild("hazards")) hazards->SetActive(false);
+  for (int i = 0; i < lm->totalEnemiesInLevelEasy; ++i) lm->GotEnemy();
+  for (const auto& can : lm->QTC) {
+    if (!can->ActiveInHierarchy()) continue;
+    s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+  }
+  eng::SceneObject* portal = lm->portal.Get();
+  ASSERT_TRUE(portal->ActiveSelf()) << "opened by the last can";
+  // Beside the open portal, with the camera caught up.
+  const eng::Vector3 at = portal->GetTransform().Position();
+  s.StandAt(at + eng::Vector3(at.x < 0 ? 1.2f : -1.2f, -0.8f, 0), 60);
+  ASSERT_FALSE(s.game.gc->bonusRoomActive);
+  Photograph("bonus_portal_open");
+  s.StandAt(at - eng::Vector3(0, 0.8f, 0), 0);
+  ASSERT_TRUE(s.RunUntil([&] { return s.game.gc->bonusRoomActive; }, 200));
+  s.game.engine.RunFrames(150);  // the room's fade-in and its sign
+  ASSERT_TRUE(s.game.gc->rewardRoom);
+  EXPECT_TRUE(s.game.gc->rewardRoom->ActiveInHierarchy());
+  EXPECT_FALSE(s.game.gc->mainGameplayObject->ActiveSelf());
+  Photograph("bonus_room_entered");
+}
+
+// The first Canyon segment's worm dives into its tunnel end while the Fuzzlet waits by the
+// mate, and is photographed coming out there.
+TEST_F(SegmentWindow, ASandWormLeavesItsTunnel) {
+  FirstLevel("04 canyon", 21);
+  eng::SceneObject* segment = s.game.gc->levelObjectsArray[0].Get();
+  ASSERT_NE(segment, nullptr);
+  if (eng::SceneObject* hazards = segment->FindChild("hazards")) hazards->SetActive(false);
+  eng::SceneObject* enemies = segment->FindChild("enemies");
+  ASSERT_NE(enemies, nullptr);
+  std::vector<eng::SceneObject*> ends;
+  fk::SandWorm* worm = nullptr;
+  for (eng::SceneObject* c : enemies->Children()) {
+    if (c->GetComponent<fk::TunnelController>() != nullptr) ends.push_back(c);
+    if (worm == nullptr && c->GetComponentInChildren<fk::SandWorm>() != nullptr) worm = c->GetComponentInChildren<fk::SandWorm>();
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  ASSERT_NE(worm, nullptr);
+  // The other worms keep away, so that the one coming out is alone on its ledge.
+  for (eng::SceneObject* c : enemies->Children()) {
+    fk::SandWorm* other = c->GetComponentInChildren<fk::SandWorm>();
+    if (other != nullptr && other != worm) c->SetActive(false);
+  }
+  const float home = worm->GetTransform().Position().y;
+  eng::SceneObject* mate = std::abs(ends[0]->GetTransform().Position().y - home) < 0.01f ? ends[1] : ends[0];
+  const eng::Vector3 exit = mate->GetTransform().Position();
+  auto* t = mate->GetComponent<fk::TunnelController>();
+  // On the mate's ledge, a little way along it from the end, so the worm comes out in view.
+  const float left = t->edgeLeft->GetTransform().Position().x, right = t->edgeRight->GetTransform().Position().x;
+  const float wait = exit.x - left > right - exit.x ? exit.x - 3.0f : exit.x + 3.0f;
+  s.StandAt({wait, exit.y - 0.4f, 0}, 0);
+  ASSERT_TRUE(s.RunUntil([&] { return worm->status == fk::SandWorm::EnemyStatus::exitingHole; }, 600))
+      << "the worm came out of the mate (status " << static_cast<int>(worm->status) << ")";
+  s.game.engine.RunFrames(14);  // most of the way out
+  EXPECT_NEAR(worm->GetTransform().Position().y, exit.y, 0.01f) << "at the mate's end";
+  EXPECT_EQ(s.game.gc->playerHealth, s.game.gc->playerHealthMax) << "the Fuzzlet waited out of its reach";
+  Photograph("sandworm_tunnel");
 }
 
 }  // namespace

@@ -357,6 +357,7 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   EXPECT_TRUE(portal->ActiveSelf()) << "opened by the last can";
 
   const eng::Vector3 portalAt = portal->GetTransform().Position();
+  const eng::Vector3 size = game.player->GetTransform().LocalScale();
   game.player->GetTransform().SetPosition(portalAt - eng::Vector3(0, 0.8f, 0));
   for (int i = 0; i < 200 && !game.gc->bonusRoomActive; ++i) game.engine.RunFrame();
   ASSERT_TRUE(game.gc->bonusRoomActive);
@@ -366,6 +367,7 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   ASSERT_NE(exit, nullptr);
   for (int i = 0; i < 1500 && !exit->ActiveInHierarchy(); ++i) game.engine.RunFrame();
   ASSERT_TRUE(exit->ActiveInHierarchy()) << "the room's exit opens";
+  EXPECT_EQ(game.player->GetTransform().LocalScale(), size) << "the Fuzzlet is its own size in the room";
   const auto* room = game.gc->rewardRoom->GetComponent<fk::BonusRoom>();
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(game.gc->showGeneralMessage->theText->text, room->textMessageInfo.at(0)) << "the sign at the cage";
