@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "common/whole_game.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio_backend.h"
 #include "enemies/enemy_shooter.h"
 #include "enemies/enemy_spout_shooter.h"
 #include "enemies/glommer.h"
@@ -465,6 +468,29 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SegmentPortal, ::testing::ValuesIn(PortalCases
                          [](const ::testing::TestParamInfo<PortalCase>& p) {
                            return p.param.world + "_" + p.param.segment.name + (p.param.segment.flipped ? "_mirrored" : "");
                          });
+
+// Each gem that an Underground or Canyon segment holds chimes once as the Fuzzlet takes it.
+TEST(SegmentGems, EachGemOfASegmentChimesAsItIsTaken) {
+  for (const char* world : {"Underground", "Canyon"}) {
+    for (const std::string& name : fktest::ShippedSegments(world)) {
+      ShippedSegment s(std::string(world) == "Underground" ? "03 underground" : "04 canyon",
+                       std::string(world) == "Underground" ? 11 : 21, world, name, false, "easy");
+      ASSERT_NE(s.segment, nullptr);
+      s.Only("none");
+      auto& backend = dynamic_cast<eng::HeadlessAudioBackend&>(eng::AudioSystem::Current()->Backend());
+      int gems = 0;
+      for (fk::RewardController* gem : s.segment->GetComponentsInChildren<fk::RewardController>(false)) {
+        if (gem->Object().GetName().rfind("gem", 0) != 0) continue;
+        const int before = backend.Starts("pickupGem");
+        s.StandAt(gem->GetTransform().Position() - eng::Vector3(0, 0.3f, 0));
+        s.engine.RunFrames(3);
+        EXPECT_EQ(backend.Starts("pickupGem"), before + 1) << name << " " << gem->Object().GetName();
+        ++gems;
+      }
+      EXPECT_GT(gems, 0) << name;
+    }
+  }
+}
 
 // A shooter of the Spaceship's run, squished from above, drops rewards the Fuzzlet can take.
 TEST(SpaceshipRewards, ASquishedShooterDropsRewardsFromTheScenePool) {
