@@ -1571,6 +1571,26 @@ def draw_objects():
         f'<circle cx="50" cy="48" r="34" fill="none" stroke="#bfe0ff" stroke-width="3"/>'
         f'<circle cx="50" cy="28" r="6" fill="#ffffff"/><rect x="44" y="40" width="12" height="30" rx="4" fill="#ffffff"/>')
     entry("infoSign", ownColour=True, pivot=[0.5, 0.0])
+    # The segments' info sign in two pieces: the board on its post (drawn about the board's middle,
+    # the post reaching down to the ledge) and the "i" that glows while the Fuzzlet reads it (white,
+    # so its renderer's colour and fade act on it).
+    svg("signBoard", 110, 210,
+        f'<rect x="48" y="120" width="14" height="88" rx="3" fill="#8a5a30" stroke="{o}" stroke-width="4"/>'
+        f'<rect x="5" y="65" width="100" height="80" rx="10" fill="#c89a5a" stroke="{o}" stroke-width="6"/>'
+        '<path d="M12,90 H98 M12,118 H98" stroke="#a8783c" stroke-width="3"/>'
+        + "".join(f'<circle cx="{x}" cy="{y}" r="3.5" fill="#5a3a1c"/>' for x in (16, 94) for y in (76, 134)))
+    entry("signBoard", ownColour=True)
+    svg("signIcon", 100, 100, f'<circle cx="50" cy="50" r="44" fill="#ffffff" fill-opacity="0.35" stroke="#ffffff" '
+        'stroke-width="8"/><circle cx="50" cy="28" r="8" fill="#ffffff"/>'
+        '<rect x="42" y="42" width="16" height="38" rx="5" fill="#ffffff"/>')
+    # Falling lava: a hot blob with a bright heart, released when its rock plug goes.
+    svg("lavaBlob", 100, 100, '<circle cx="50" cy="52" r="48" fill="url(#bg)" opacity="0.55"/>'
+        f'<path d="M50,10 Q78,14 86,44 Q94,78 66,90 Q50,96 34,90 Q6,78 14,44 Q22,14 50,10 Z" fill="url(#bb)" '
+        'stroke="#8a1a04" stroke-width="5"/><ellipse cx="38" cy="38" rx="10" ry="14" fill="#fff4a0" opacity="0.85"/>'
+        '<circle cx="64" cy="66" r="6" fill="#ffd060"/>',
+        rad("bg", [(0, "#ffb030"), (1, "#ff5010", 0)]) + rad("bb", [(0, "#ffe070"), (0.55, "#ff8a20"), (1, "#d83008")],
+                                                              0.4, 0.35, 0.7))
+    entry("lavaBlob", ownColour=True)
     # A breakable block: a crate with cracks and metal corners.
     svg("breakableBlock", 100, 100,
         f'<rect x="4" y="4" width="92" height="92" rx="8" fill="#b07a40" stroke="{o}" stroke-width="6"/>'
