@@ -122,8 +122,8 @@ class LevelEditor : public eng::Component, public TransporterGate {
   eng::ObjectRef sidesLayerUnderground, sidesLayerCanyon, sidesLayerJungle, sidesLayerSpaceship;
   eng::ObjectRef player, exitLevelButton, editorButtonGroup, referenceTilemap;
   eng::ObjectRef testPlayControls;  // the touch pads and action buttons, shown in test play only
-  // Half the height of the camera's view in test play, so that the player standing in the start
-  // section below the level is in sight; 0 keeps the editing view.
+  // Half the height of the camera's view in test play (world units), so that the player standing
+  // in the start section below the level is in sight; 0 keeps the editing view.
   float testPlayViewSize = 0;
   eng::ObjectRef coverTilemapObject, breakableTilemapObject;
   eng::Ref<eng::Collider> platformCollider, lavaCollider, coverCollider, breakableCollider;

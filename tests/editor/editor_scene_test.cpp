@@ -455,6 +455,15 @@ TEST_F(EditorScene, DeletingATunnelEndKeepsTheOtherPairs) {
   const std::string text = Written();
   editor->GetPastedText(text);
   EXPECT_EQ(Written(), text);
+
+  // A mate choice abandoned by switching tools ends, and every label reads its pairing again.
+  editor->SelectTunnel(cells[1]);
+  editor->StartConnectTunnelRequest();
+  EXPECT_EQ(end(0)->mytext.Get()->text, "Select\nmate");
+  editor->SwitchTileType("Platform");
+  EXPECT_FALSE(editor->selectingTunnelMate);
+  EXPECT_EQ(end(0)->mytext.Get()->text, "ID: 1\nMate: 1");
+  EXPECT_EQ(end(1)->mytext.Get()->text, "ID: 2\nMate: 3");
 }
 
 TEST_F(EditorScene, EdgeMarkerMateClickLinksTheChosenNode) {
@@ -474,6 +483,28 @@ TEST_F(EditorScene, EdgeMarkerMateClickLinksTheChosenNode) {
   LevelData level = level_text::Read(text, Environments::Jungle).level;
   ASSERT_EQ(level.edges.records.size(), 2u);
   EXPECT_EQ(level.edges.records[1].edgeLeftID, 0);
+
+  // The mate box is the node's own cell and the two above it; the node itself clears the link;
+  // a click that finds nothing ends the choice and leaves "SelectMate" showing.
+  const Transporter* second = engine.Find("platformEdgeGroup")->Child(1)->GetComponent<Transporter>();
+  ASSERT_NE(second, nullptr);
+  struct MateClick {
+    eng::Vector2 cell;
+    int link;
+    const char* label;
+  };
+  for (const MateClick c : {MateClick{{3, 2}, 0, "SelectMate"}, MateClick{{9, 3}, -1, "-1"}, MateClick{{3, 4}, 0, "0"},
+                            MateClick{{3, 6}, 0, "SelectMate"}, MateClick{{3, 3}, 0, "0"}}) {
+    SCOPED_TRACE(std::to_string(c.cell.x) + "," + std::to_string(c.cell.y));
+    editor->SelectPlatformEdge({9, 3});
+    editor->ChoosePlatformEdgeConnectionLeft();
+    EXPECT_EQ(second->textLeft.Get()->text, "SelectMate");
+    editor->SelectPlatformEdge(c.cell);
+    EXPECT_FALSE(editor->selectingPlatformEdgeMate);
+    EXPECT_EQ(second->edgeLeftID, c.link);
+    EXPECT_EQ(second->textLeft.Get()->text, c.label);
+    EXPECT_EQ(Children("platformEdgeGroup"), 2);
+  }
 
   // The edge-type buttons and the moves of the selected marker go into the text.
   editor->SelectPlatformEdge({9, 3});
