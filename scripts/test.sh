@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs every test: the release build and
 # a smoke run of the game, the debug build, then the address and undefined-behaviour
-# sanitizer build, then the fuzz targets for a bounded time.
+# sanitizer builds (clang, then g++: each compiler has faults of its own), then the fuzz
+# targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
@@ -21,6 +22,10 @@ ctest --preset debug -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+cmake --preset asan-gcc
+cmake --build --preset asan-gcc -j "$jobs"
+ctest --preset asan-gcc -j "$jobs"
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

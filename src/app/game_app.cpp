@@ -31,10 +31,17 @@ int RunGame(const Options& options) {
         options.settingsFile.empty() ? eng::DefaultSettingsFile() : std::filesystem::path(options.settingsFile)));
     dataFolder = eng::PrepareDataFolder(options.dataDir);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "fuzzlet: %s\n", e.what());
+    std::fprintf(stderr, "fuzzlet: %s\n", eng::Log::Escape(e.what(), eng::Log::kMaxLineBytes).c_str());
     return 1;
   }
-  eng::PlatformServices platform(engine, GameServices(dataFolder, *settings, options.headless));
+  // The stores open here: a key or a folder that cannot be used ends the start with its reason.
+  std::unique_ptr<eng::PlatformServices> platform;
+  try {
+    platform = std::make_unique<eng::PlatformServices>(engine, GameServices(dataFolder, *settings, options.headless));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fuzzlet: %s\n", eng::Log::Escape(e.what(), eng::Log::kMaxLineBytes).c_str());
+    return 1;
+  }
   RegisterGameComponents();
   SeedGame(options.seed);
 
@@ -85,7 +92,8 @@ int RunGame(const Options& options) {
   eng::HeadlessRunner runner(engine);
   std::string error = runner.Start(scene, options.inputScript);
   if (!error.empty()) {
-    std::fprintf(stderr, "fuzzlet: cannot start scene \"%s\": %s\n", scene.c_str(), error.c_str());
+    std::fprintf(stderr, "fuzzlet: cannot start scene \"%s\": %s\n", eng::Log::Escape(scene).c_str(),
+                 eng::Log::Escape(error, eng::Log::kMaxLineBytes).c_str());
     return 1;
   }
   runner.Run(options.frames);

@@ -11,6 +11,14 @@ void Emailer::Describe(eng::ClassBuilder<Emailer>& c) {
   c.Field("editorScript", &Emailer::editorScript).Method("SendServerRequestForEmail", &Emailer::SendServerRequestForEmail);
 }
 
+std::string Emailer::CappedNotes(std::string notes) {
+  if (notes.size() <= kMaxNotesLength) return notes;
+  size_t cut = kMaxNotesLength;
+  while (cut > 0 && (static_cast<unsigned char>(notes[cut]) & 0xc0) == 0x80) --cut;  // whole characters only
+  notes.resize(cut);
+  return notes;
+}
+
 eng::FormFields Emailer::BuildForm(const std::string& mailbox) {
   const eng::PlainStore& store = eng::Prefs::Plain();
   const std::string email = store.GetString("userEmail", "");
@@ -18,8 +26,14 @@ eng::FormFields Emailer::BuildForm(const std::string& mailbox) {
   return {{"name", "It's me!"},
           {"fromEmail", email},
           {"toEmail", mailbox},
-          {"message", "***Sender: " + email + "***Notes: " + store.GetString("userNotes", "") +
+          {"message", "***Sender: " + email + "***Notes: " + CappedNotes(store.GetString("userNotes", "")) +
                           "***Level data: " + store.GetString(slot, "")}};
+}
+
+std::string Emailer::ReplyLogLine(std::string_view reply) {
+  // The server's text: escaped and cut, so it can neither drive the terminal nor pose as log
+  // lines of its own.
+  return "WWW Success!: " + eng::Log::Escape(reply);
 }
 
 void Emailer::SendServerRequestForEmail() {
@@ -34,8 +48,8 @@ eng::Routine Emailer::Post() {
   const eng::Settings& settings = eng::SystemServices::Current().GetSettings();
   LevelEditor* editor = editorScript.Get();
   auto fail = [this](const std::string& error) {
-    eng::Log::Warning("WWW Error: " + error);
-    if (LevelEditor* e = editorScript.Get()) e->ExportFailed(error);
+    eng::Log::Warning("WWW Error: " + eng::Log::Escape(error));
+    if (LevelEditor* e = editorScript.Get()) e->ExportFailed(eng::Log::Escape(error));
   };
   eng::HttpClient* http = eng::Engine::Current().GetService<eng::HttpClient>();
   if (settings.WebHost().empty() || settings.LevelMailbox().empty()) {
@@ -47,6 +61,10 @@ eng::Routine Emailer::Post() {
     co_return;
   }
   (void)editor;
+  if (!eng::IsMailAddress(eng::Prefs::Plain().GetString("userEmail", ""))) {
+    fail("the sender's address is not a mail address");
+    co_return;
+  }
   eng::HttpRequest request = http->PostForm(settings.WebHost() + kEndpointPath, BuildForm(settings.LevelMailbox()));
   eng::Log::Info("Email sent!");
   // The condition looks at the frame's own request: a copy captured into the awaited
@@ -57,7 +75,7 @@ eng::Routine Emailer::Post() {
     fail(request.Error());
     co_return;
   }
-  eng::Log::Info("WWW Success!: " + request.Body());
+  eng::Log::Info(ReplyLogLine(request.Body()));
   if (LevelEditor* e = editorScript.Get()) e->ExportSucceeded();
 }
 

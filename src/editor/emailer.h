@@ -4,6 +4,7 @@
 // the editor. The host and the mailbox come from the settings, never from code.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
@@ -17,6 +18,8 @@ class Emailer : public eng::Component {
 
  public:
   static constexpr const char* kEndpointPath = "/leveleditor/emailer.php";
+  // Notes longer than this are cut (at a whole character) before they are stored or sent.
+  static constexpr size_t kMaxNotesLength = 2000;
 
   eng::Ref<LevelEditor> editorScript;
 
@@ -27,6 +30,9 @@ class Emailer : public eng::Component {
 
   // The form as posted, in order: "name", "fromEmail", "toEmail", "message".
   static eng::FormFields BuildForm(const std::string& mailbox);
+  static std::string CappedNotes(std::string notes);
+  // The log line of a successful post: the server's reply, escaped and capped.
+  static std::string ReplyLogLine(std::string_view reply);
 
  private:
   eng::Routine Post();

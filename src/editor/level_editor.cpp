@@ -850,8 +850,11 @@ bool LevelEditor::ExportData(bool showMessage, int selectedRecord, bool emailDat
     } else {
       eng::Log::Error("Level editor: no level mail sender is set");
     }
-  } else {
-    Store().SetString(kSlotKey + std::to_string(selectedRecord), text);
+  } else if (!Store().SetString(kSlotKey + std::to_string(selectedRecord), text)) {
+    // The store has logged why; the slot keeps what it held.
+    if (showMessage) ShowDataMessage("THE LEVEL DATA WAS NOT SAVED", kFailedMessageSeconds);
+    currentEditMode = EditModes::Main;
+    return false;
   }
   if (showMessage) {
     static const eng::Name kFinishExportData("FinishExportData");
@@ -1054,6 +1057,12 @@ void LevelEditor::ExportLevelRequest() {
     eng::Log::Info("No email yet!");
     return;
   }
+  if (!eng::IsMailAddress(email)) {
+    // The address goes into the mail's headers: nothing is stored or sent until it is one.
+    eng::Log::Info("Level mail: the address is not a mail address");
+    ExportFailed("the address is not a mail address");
+    return;
+  }
   const int slot = Store().GetInt(kCurrentlyEditedLevel, kNoRecord);
   if (slot == kNoRecord) {
     eng::Log::Warning("Level editor: no save slot is being edited, so there is nothing to mail");
@@ -1061,7 +1070,7 @@ void LevelEditor::ExportLevelRequest() {
   }
   eng::SetActive(exportLevelMenu, false);
   Store().SetString(kUserEmail, email);
-  Store().SetString(kUserNotes, notesInput ? notesInput->value : std::string());
+  Store().SetString(kUserNotes, Emailer::CappedNotes(notesInput ? notesInput->value : std::string()));
   ExportData(false, slot, true);
 }
 

@@ -25,10 +25,10 @@ eng::HttpClient* Http() {
 }
 
 // The code of a finished request whose body is not looked at beyond its status.
-PlaytestReply StatusCode(const eng::HttpRequest& r) {
-  if (r.Status() == 0) return PlaytestReply::RequestFailed;
-  if (r.Status() == kUnauthorised || r.Status() == kForbidden) return PlaytestReply::InvalidPlayerToken;
-  if (!r.Succeeded()) return PlaytestReply::ServerError;
+PlaytestReply StatusCode(long status, const std::string& error) {
+  if (status == 0) return PlaytestReply::RequestFailed;
+  if (status == kUnauthorised || status == kForbidden) return PlaytestReply::InvalidPlayerToken;
+  if (!error.empty()) return PlaytestReply::ServerError;
   return PlaytestReply::Success;
 }
 
@@ -92,6 +92,29 @@ std::string PlaytestClient::BaseUrl() const {
 
 void PlaytestClient::Reset() { *this = PlaytestClient(); }
 
+PlaytestClient::AuthReply PlaytestClient::ReadAuthReply(long status, const std::string& error, const std::string& body) {
+  AuthReply reply;
+  reply.code = StatusCode(status, error);
+  if (reply.code != PlaytestReply::Success) {
+    reply.message = error;
+    return reply;
+  }
+  const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object() ||
+      !StringMember(parsed, "playerToken", kMaxPlayerToken, reply.playerToken) || reply.playerToken.empty()) {
+    reply.code = PlaytestReply::BadReply;
+    reply.message = "the reply holds no player token";
+    reply.playerToken.clear();
+  } else if (!StringMember(parsed, "playerName", kMaxPlayerName, reply.playerName)) {
+    reply.playerName.clear();
+  }
+  return reply;
+}
+
+PlaytestReply PlaytestClient::ReadDatapointReply(long status, const std::string& error) {
+  return StatusCode(status, error);
+}
+
 void PlaytestClient::Authenticate(AuthHandler handler) {
   eng::HttpClient* http = Http();
   if (!initialised_ || http == nullptr) {
@@ -100,22 +123,9 @@ void PlaytestClient::Authenticate(AuthHandler handler) {
   }
   const nlohmann::json body{{"developerToken", developerToken_.Reveal()}, {"playerPin", pin_}};
   http->PostJson(BaseUrl() + "/auth", body, [this, handler](const eng::HttpRequest& r) {
-    PlaytestReply code = StatusCode(r);
-    std::string message = code == PlaytestReply::Success ? "" : r.Error();
-    std::string token, name;
-    if (code == PlaytestReply::Success) {
-      const std::optional<nlohmann::json> reply = r.JsonBody();
-      if (!reply || !reply->is_object() || !StringMember(*reply, "playerToken", kMaxPlayerToken, token) ||
-          token.empty()) {
-        code = PlaytestReply::BadReply;
-        message = "the reply holds no player token";
-        token.clear();
-      } else if (!StringMember(*reply, "playerName", kMaxPlayerName, name)) {
-        name.clear();
-      }
-    }
-    if (code == PlaytestReply::Success) playerToken_ = token;
-    if (handler) handler(code, message, token, name);
+    const AuthReply reply = ReadAuthReply(r.Status(), r.Error(), r.Body());
+    if (reply.code == PlaytestReply::Success) playerToken_ = reply.playerToken;
+    if (handler) handler(reply.code, reply.message, reply.playerToken, reply.playerName);
   });
 }
 
@@ -130,7 +140,7 @@ void PlaytestClient::SubmitDatapoint(int datapointId, DatapointHandler handler) 
   const nlohmann::json body{
       {"developerToken", developerToken_.Reveal()}, {"playerToken", playerToken_}, {"datapointId", datapointId}};
   http->PostJson(BaseUrl(), body, [handler](const eng::HttpRequest& r) {
-    const PlaytestReply code = StatusCode(r);
+    const PlaytestReply code = ReadDatapointReply(r.Status(), r.Error());
     if (handler) handler(code, code == PlaytestReply::Success ? "" : r.Error());
   });
 }

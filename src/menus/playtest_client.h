@@ -56,6 +56,17 @@ class PlaytestClient {
 
   static bool IsWellFormedToken(const std::string& token);
 
+  // How the service's answers read, from a finished request's status (0: no answer), the
+  // client's error text (empty on success) and the body.
+  struct AuthReply {
+    PlaytestReply code = PlaytestReply::RequestFailed;
+    std::string message;
+    std::string playerToken;
+    std::string playerName;
+  };
+  static AuthReply ReadAuthReply(long status, const std::string& error, const std::string& body);
+  static PlaytestReply ReadDatapointReply(long status, const std::string& error);
+
  private:
   std::string BaseUrl() const;
 

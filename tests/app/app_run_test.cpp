@@ -7,8 +7,11 @@
 #include <string>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,18 +27,35 @@ std::string TempDir() {
   return dir ? dir : "/tmp";
 }
 
-RunResult RunGame(const std::string& args) {
+// Runs the game on `dataDir`; a run that hangs is ended after a minute (status 124). With
+// `unprivileged`, a root test run plays as "nobody", so that file modes bind as they do for a
+// player.
+RunResult RunGameOn(const std::string& dataDir, const std::string& args, bool unprivileged = false) {
   RunResult r;
-  const std::string dataDir = TempDir();
-  const std::string command = std::string(FK_GAME_EXE) + " --data-dir " + dataDir + " " + args + " 2>&1";
+  std::string prefix = "timeout -k 5 60 ";
+  if (unprivileged && ::geteuid() == 0) prefix += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const std::string command = prefix + FK_GAME_EXE + " --data-dir " + dataDir + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   std::array<char, 4096> buffer{};
   size_t n;
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
   const int status = pclose(pipe);
-  std::filesystem::remove_all(dataDir);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Under root the game runs as "nobody" (see RunGameOn), which must own what it is given.
+void GiveToPlayer(const std::string& path) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  }
+}
+
+RunResult RunGame(const std::string& args) {
+  const std::string dataDir = TempDir();
+  RunResult r = RunGameOn(dataDir, args);
+  std::filesystem::remove_all(dataDir);
   return r;
 }
 
@@ -106,6 +126,79 @@ TEST(GameExecutable, PlaysFromTheFirstSceneIntoTheFirstWorldLevel) {
   }
   EXPECT_EQ(r.output.find("error:"), std::string::npos) << r.output;
   std::filesystem::remove_all(folder);
+}
+
+// A data folder the game cannot use ends the start with the reason and status 1, never an abort.
+TEST(GameExecutable, AStoreThatCannotBeUsedEndsTheStartWithItsReason) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> setUp;
+    const char* reason;
+  } cases[] = {
+      {"key file is a link",
+       [](const std::string& folder) {
+         std::ofstream(folder + "/elsewhere") << "x";
+         ASSERT_EQ(::symlink((folder + "/elsewhere").c_str(), (folder + "/preferences.key").c_str()), 0);
+       },
+       "preferences.key is a symbolic link"},
+      {"key file of mode 000",
+       [](const std::string& folder) {
+         std::ofstream(folder + "/preferences.key") << "x";
+         ::chmod((folder + "/preferences.key").c_str(), 0);
+       },
+       "cannot open key file"},
+      {"data folder not writable", [](const std::string& folder) { ::chmod(folder.c_str(), 0555); },
+       "cannot create key file"},
+      {"key file is a FIFO",
+       [](const std::string& folder) {
+         ASSERT_EQ(::mkfifo((folder + "/preferences.key").c_str(), 0600), 0);
+         GiveToPlayer(folder + "/preferences.key");
+       },
+       "preferences.key is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = TempDir();
+    GiveToPlayer(folder);
+    c.setUp(folder);
+    const RunResult r = RunGameOn(folder, "--headless --frames 1 --settings " + folder + "/none.conf", true);
+    EXPECT_EQ(r.status, 1) << c.name << ":\n" << r.output;
+    EXPECT_NE(r.output.find("fuzzlet: "), std::string::npos) << c.name;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.name << ":\n" << r.output;
+    EXPECT_EQ(r.output.find("terminate called"), std::string::npos) << c.name << ":\n" << r.output;
+    ::chmod(folder.c_str(), 0700);
+    std::filesystem::remove_all(folder);
+  }
+}
+
+TEST(GameExecutable, AFifoInPlaceOfADataFileNeverHangsTheStart) {
+  for (const char* file : {"preferences.store", "editor.store", "preferences.store.bak", "analytics.log"}) {
+    const std::string folder = TempDir();
+    ASSERT_EQ(::mkfifo((folder + "/" + file).c_str(), 0600), 0);
+    const RunResult r = RunGameOn(folder, "--headless --frames 30 --settings " + folder + "/none.conf");
+    EXPECT_EQ(r.status, 0) << file << ":\n" << r.output;
+    std::filesystem::remove_all(folder);
+  }
+}
+
+TEST(GameExecutable, AnInputScriptMustBeAFileOfBoundedSize) {
+  const std::string folder = TempDir();
+  std::ofstream drags(folder + "/drags.input");
+  for (int i = 0; i < 300; ++i) drags << "frame " << i + 1 << ": drag 0 0 640 360 100000\n";
+  drags.close();
+  const RunResult many = RunGame("--headless --frames 5 --input " + folder + "/drags.input");
+  EXPECT_EQ(many.status, 1);
+  EXPECT_NE(many.output.find("input events in all"), std::string::npos) << many.output;
+  const RunResult dir = RunGame("--headless --frames 5 --input " + folder);
+  EXPECT_EQ(dir.status, 1);
+  EXPECT_NE(dir.output.find("is a folder, not a regular file"), std::string::npos) << dir.output;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(GameExecutable, AnOutsideSceneNameReachesTheTerminalEscaped) {
+  const RunResult r = RunGame("--headless --frames 1 --scene \"$(printf 'bad\\033[2Jname')\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("bad\\x1b[2Jname"), std::string::npos) << r.output;
 }
 
 TEST(GameExecutable, ABadOptionExitsNonZero) {

@@ -26,6 +26,7 @@
 #include "platform/hud/hud_text_input.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input_system.h"
+#include "platform/store/store_format.h"
 #include "platform/store/store_module.h"
 #include "platform/system/system_services.h"
 
@@ -308,6 +309,19 @@ TEST_F(EditorScene, TextsThatAreNotLevelsChangeNothing) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "not a level"));
     editor->HideImportDataMenu();
   }
+}
+
+TEST_F(EditorScene, ASaveTheStoreRefusesIsNotReportedAsSaved) {
+  // A store full to within a few bytes of what it can read back.
+  ASSERT_TRUE(Plain().SetString("filler", std::string(eng::store_format::kMaxBodyBytes - 1024, 'f')));
+  Plain().SetString("slot2", "Cave,Underground,");
+  eng::LogCapture log;
+  editor->SaveDataRequest(2);
+  editor->SubmitSaveDataRequest("Cave");
+  EXPECT_EQ(Plain().GetString("slot2"), "Cave,Underground,");
+  EXPECT_EQ(editor->dataMessageText.Get()->text, "THE LEVEL DATA WAS NOT SAVED");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused to keep \"slot2\"")) << log.All();
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
 }
 
 TEST_F(EditorScene, APasteClearsTheLevelFirstAndOnlyInMain) {
@@ -630,6 +644,7 @@ class MailScene : public EditorScene {
 TEST_F(MailScene, ASecondMailWhileOneIsSentIsRefused) {
   Emailer* mailer = engine.Find("levelEditor")->GetComponent<Emailer>();
   ASSERT_NE(mailer, nullptr);
+  Plain().SetString("userEmail", "me@example.org");  // a mail goes out only from a mail address
   eng::LogCapture log;
   mailer->SendServerRequestForEmail();
   EXPECT_TRUE(mailer->Posting());
@@ -851,6 +866,23 @@ TEST_F(TestPlay, ALevelThatCannotBeWrittenIsNotPlayedAndStaysAsItIs) {
   EXPECT_EQ(Graph().NodeCount(), 0);
   editor->ExitTestLevel();
   EXPECT_EQ(Children("electricityGroup"), 2);
+}
+
+TEST_F(TestPlay, ACopyTheStoreRefusesIsNotPlayed) {
+  Paste(Spaceship());
+  const std::string stale = level_text::Write(Jungle());  // an earlier test copy, a whole level
+  Plain().SetString("slot-100", stale);
+  // Fill the store to within 100 bytes of what it can read back: the level text does not fit.
+  const size_t used = eng::store_format::EncodeBody(Plain().Values()).size();
+  const size_t room = eng::store_format::kMaxBodyBytes - used - eng::store_format::EntryBytes("filler", 4) - 100;
+  ASSERT_TRUE(Plain().SetString("filler", std::string(room, 'f')));
+  eng::LogCapture log;
+  editor->TestLevel();
+  EXPECT_EQ(editor->currentEditMode, Modes::Main);
+  EXPECT_EQ(editor->dataMessageText.Get()->text, "THE LEVEL COULD NOT BE WRITTEN FOR TEST PLAY");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused to keep \"slot-100\"")) << log.All();
+  EXPECT_EQ(Plain().GetString("slot-100"), stale);
+  EXPECT_FALSE(Shown("Player"));
 }
 
 TEST_F(TestPlay, AGraphEmptiedByDeletesMakesNoPathAndNoCrash) {

@@ -8,6 +8,7 @@
 #include "editor/password_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/hud/hud_text_input.h"
 
 namespace fk {
 namespace {
@@ -167,6 +168,50 @@ TEST_F(LevelEditorTest, TheMailFormCarriesTheSavedSlot) {
   EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
   world.engine.RunFrames(105);
   EXPECT_FALSE(editor->emailErrorMessage.Get()->ActiveSelf());
+}
+
+TEST_F(LevelEditorTest, ATextTooLongToReadChangesNothing) {
+  Plain().SetString("editorLevelData", "Cave,Underground,");
+  Plain().SetString("currentlyEditedLevelName", "Cave");
+  std::string text = level_text::Write(level_text::LevelData::Empty("Huge", Environments::Underground));
+  text.append(level_text::kMaxTextLength, ' ');
+  eng::LogCapture log;
+  editor->GetPastedText(text);
+  editor->StartImportData(text);
+  EXPECT_EQ(Plain().GetString("editorLevelData"), "Cave,Underground,");
+  EXPECT_EQ(Plain().GetString("currentlyEditedLevelName"), "Cave");
+  EXPECT_EQ(log.Count("more than the 262144 a level can take"), 2) << log.All();
+}
+
+TEST_F(LevelEditorTest, TheMailFormSendsOnlyToAMailAddressAndCapsTheNotes) {
+  Plain().SetInt("currentlyEditedLevel", 2);
+  editor->exportLevelMenu = world.engine.CreateObject("exportLevelMenu");
+  auto* email = world.engine.CreateObject("email")->AddComponent<eng::HudTextInput>();
+  auto* notes = world.engine.CreateObject("notes")->AddComponent<eng::HudTextInput>();
+  editor->exportLevelEmail = email;
+  editor->exportLevelNotes = notes;
+  for (const std::string& bad : {std::string("me@x.org\r\nBcc: all@x.org"), std::string("two@@x.org"),
+                                std::string("a@b@x.org"), std::string("nobody"), std::string("me @x.org"),
+                                std::string(250, 'm') + "@x.org"}) {
+    editor->ShowExportLevelMenu();
+    email->SetValue(bad);
+    editor->ExportLevelRequest();
+    EXPECT_FALSE(Plain().HasKey("userEmail")) << bad;
+    EXPECT_TRUE(editor->exportLevelMenu.Get()->ActiveSelf()) << "the form stays open for " << bad;
+  }
+  editor->ShowExportLevelMenu();
+  email->SetValue("me@example.org");
+  notes->SetValue(std::string(5000, 'n'));
+  editor->ExportLevelRequest();
+  EXPECT_EQ(Plain().GetString("userEmail"), "me@example.org");
+  EXPECT_EQ(Plain().GetString("userNotes").size(), Emailer::kMaxNotesLength);
+  EXPECT_EQ(Emailer::CappedNotes(std::string(1999, 'n') + "\xc3\xa9").size(), 1999u) << "whole characters only";
+}
+
+TEST(Emailer, TheServersReplyIsLoggedEscapedAndCapped) {
+  const std::string line = Emailer::ReplyLogLine("queued\x1b[2J\nerror: forged line" + std::string(1 << 20, 'x'));
+  EXPECT_EQ(line.substr(0, 47), "WWW Success!: queued\\x1b[2J\\nerror: forged line");
+  EXPECT_LE(line.size(), 400u);
 }
 
 TEST(AccessCode, OnlyTheConfiguredCodeOpensTheEditor) {

@@ -134,6 +134,7 @@ TEST_F(Playtest, RepliesAreReadDefensively) {
       {401, R"({"error": "unknown pin"})", PlaytestReply::InvalidPlayerToken},
       {403, "", PlaytestReply::InvalidPlayerToken},
       {500, "oops", PlaytestReply::ServerError},
+      {302, R"({"playerToken": "from-a-redirect"})", PlaytestReply::ServerError},
       {200, "not json", PlaytestReply::BadReply},
       {200, "[1, 2]", PlaytestReply::BadReply},
       {200, R"({"playerToken": 5})", PlaytestReply::BadReply},

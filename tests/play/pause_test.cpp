@@ -185,11 +185,12 @@ TEST_F(PauseFixture, MissionsEntryHandsOverToThePanelAndARepeatedChoiceIsIgnored
 }
 
 TEST_F(PauseFixture, RestartAndQuitResetTheInOneGameTasks) {
+  // A flag, not a member-function pointer: g++ 12's sanitizers mis-check such a call here.
   struct Case {
-    void (fk::InGameMenu::*request)();
+    bool restart;
     const char* atGameStart;
   };
-  const Case cases[] = {{&fk::InGameMenu::RequestRestart, "reloadLevels"}, {&fk::InGameMenu::RequestQuitToMM, "loadLevels"}};
+  const Case cases[] = {{true, "reloadLevels"}, {false, "loadLevels"}};
   for (const Case& c : cases) {
     scene.Prefs().SetInt("taskQuantity1", -3);
     scene.Prefs().SetInt("task1Progress", 2);
@@ -199,7 +200,11 @@ TEST_F(PauseFixture, RestartAndQuitResetTheInOneGameTasks) {
     menuObject->SetActive(false);
     menuObject->SetActive(true);
     eng::LogCapture log;  // the fixture has no world or title scene to load
-    (menu->*c.request)();
+    if (c.restart) {
+      menu->RequestRestart();
+    } else {
+      menu->RequestQuitToMM();
+    }
     EXPECT_EQ(scene.Prefs().GetInt("task1Progress"), 0);
     EXPECT_EQ(scene.Prefs().GetInt("task2Progress"), 2);
     EXPECT_EQ(scene.Prefs().GetString("atGameStart"), c.atGameStart);

@@ -1,5 +1,8 @@
 #pragma once
 // The engine log: plain lines with a level, written to stderr, capturable in tests.
+// A line is one line of text: control characters and bytes that are not UTF-8 are written as
+// escapes (\n, \x1b, ...), and a line longer than kMaxLineBytes is cut, so that no text can
+// clear the terminal or forge a line of its own.
 
 #include <string>
 #include <string_view>
@@ -16,6 +19,10 @@ struct LogEntry {
 
 class Log {
  public:
+  static constexpr size_t kMaxLineBytes = 8192;
+  // What text from outside (a server's reply, a file's value) may take of a line.
+  static constexpr size_t kMaxOutsideBytes = 256;
+
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
@@ -23,6 +30,11 @@ class Log {
 
   // Lines below this level are neither printed nor captured (default: Info).
   static void SetQuiet(bool quiet);
+
+  // `text` with control characters and stray bytes escaped, cut after `maxBytes` of the
+  // result with a note of the whole size. Every line passes through it; callers use it with the
+  // smaller default for outside text inside a line of their own.
+  static std::string Escape(std::string_view text, size_t maxBytes = kMaxOutsideBytes);
 };
 
 // While alive, every log line is also kept here; nested captures each see every line.

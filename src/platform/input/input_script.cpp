@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "platform/core/regular_file.h"
 
 namespace eng {
 namespace {
@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kMaxScriptBytes = 16u << 20;
 constexpr int64_t kMaxFrame = 1'000'000'000;
 constexpr int kMaxDragFrames = 100'000;
+// All events of a script together (a drag makes one per frame): a few tens of megabytes at most.
+constexpr size_t kMaxEvents = 250'000;
 constexpr float kMaxCoordinate = 1e6f;
 
 std::string_view Trim(std::string_view s) {
@@ -90,6 +92,11 @@ std::string Unescape(std::string_view s, const LineParser& p, std::string& out) 
     else return p.Error(std::string("unknown escape \\") + c + " in a text (\\n, \\b and \\\\ are known)");
   }
   return {};
+}
+
+std::string TooManyEvents(const LineParser& p) {
+  return p.Error("the script holds more than " + std::to_string(kMaxEvents) +
+                 " input events in all (a drag counts one per frame)");
 }
 
 // Touches must begin before they move or end, and an id is not begun twice while down.
@@ -204,6 +211,7 @@ std::string InputScript::Parse(std::string_view text, const std::string& label, 
         error = p.Error("drag frames \"" + std::string(w[4]) + "\" is not a whole number from 1 to " +
                         std::to_string(kMaxDragFrames));
       }
+      if (error.empty() && events.size() + size_t(steps) + 3 > kMaxEvents) error = TooManyEvents(p);
       if (error.empty()) {
         InputScriptEvent move = e;
         move.kind = Kind::Mouse;
@@ -259,6 +267,7 @@ std::string InputScript::Parse(std::string_view text, const std::string& label, 
       error = p.Error("unknown command \"" + std::string(verb) +
                       "\" (down, up, tap, axis, mouse, click, drag, touch, text)");
     }
+    if (error.empty() && events.size() > kMaxEvents) error = TooManyEvents(p);
     if (!error.empty()) return error;
     if (end == text.size()) break;
   }
@@ -270,11 +279,9 @@ std::string InputScript::Parse(std::string_view text, const std::string& label, 
 }
 
 std::string InputScript::LoadFile(const std::string& path, InputScript& out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return path + ": cannot be opened";
-  std::ostringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path, out);
+  std::string text;
+  if (std::string error = ReadRegularFile(path, kMaxScriptBytes, text); !error.empty()) return error;
+  return Parse(text, path, out);
 }
 
 void ScriptInputBackend::Sample(int64_t frame, RawInputFrame& out) {

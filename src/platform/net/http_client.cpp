@@ -205,7 +205,10 @@ void HttpClient::Finish(const std::shared_ptr<HttpRequest::State>& state, int cu
     state->error = "the response is larger than " + std::to_string(state->maxBytes) + " bytes";
   } else if (code != CURLE_OK) {
     state->error = state->errorBuffer[0] ? state->errorBuffer : curl_easy_strerror(code);
-  } else if (state->status >= 400 || state->status < 100) {
+  } else if (state->status >= 300 && state->status < 400) {
+    // Redirects are never followed, so the answer is not the one asked for.
+    state->error = "HTTP " + std::to_string(state->status) + " (a redirect, not followed)";
+  } else if (state->status >= 400 || state->status < 200) {
     state->error = "HTTP " + std::to_string(state->status);
   }
   state->done = true;

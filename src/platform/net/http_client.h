@@ -41,7 +41,8 @@ class HttpRequest {
   HttpRequest();
 
   bool IsDone() const;
-  // Done, answered with a 2xx or 3xx status, and the whole body received.
+  // Done, answered with a 2xx status, and the whole body received. A 3xx is a failure: no
+  // redirect is followed, so its body is not the answer.
   bool Succeeded() const;
   // Why it failed ("HTTP 500", "Operation timed out after ...", ...); empty while pending or
   // on success.

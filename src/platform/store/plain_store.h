@@ -24,9 +24,9 @@ class PlainStore : public StoreBase {
     return Get<std::string>(key, std::move(fallback));
   }
 
-  void SetInt(std::string_view key, int value) { Set<int32_t>(key, value); }
-  void SetFloat(std::string_view key, float value) { Set<float>(key, value); }
-  void SetString(std::string_view key, std::string value) { Set<std::string>(key, std::move(value)); }
+  bool SetInt(std::string_view key, int value) { return Set<int32_t>(key, value); }
+  bool SetFloat(std::string_view key, float value) { return Set<float>(key, value); }
+  bool SetString(std::string_view key, std::string value) { return Set<std::string>(key, std::move(value)); }
 
  protected:
   store_format::Bytes Encode(const StoredValues& values) const override;

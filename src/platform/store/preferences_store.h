@@ -1,7 +1,8 @@
 #pragma once
 // The encrypted preferences store of the game: typed values by plain, case-sensitive string key.
 // Every reader passes its own default; a value read with another type than it was written with
-// gives that default and a log line. The file "preferences.store" is sealed with libsodium under
+// gives that default and a log line. A setter returns false (and logs) when the value would
+// make the file larger than the store can read back; the key then keeps its old value. The file "preferences.store" is sealed with libsodium under
 // the installation's key "preferences.key" beside it (see store_key.h, store_format.h).
 //
 //   eng::PreferencesStore prefs(folder);          // loads, recovering a damaged file
@@ -43,15 +44,15 @@ class PreferencesStore : public StoreBase {
     return Get<Vector3>(key, fallback);
   }
 
-  void SetInt(std::string_view key, int value) { Set<int32_t>(key, value); }
-  void SetLong(std::string_view key, int64_t value) { Set<int64_t>(key, value); }
-  void SetFloat(std::string_view key, float value) { Set<float>(key, value); }
-  void SetString(std::string_view key, std::string value) { Set<std::string>(key, std::move(value)); }
-  void SetBool(std::string_view key, bool value) { Set<bool>(key, value); }
-  void SetStringArray(std::string_view key, std::vector<std::string> value) {
-    Set<std::vector<std::string>>(key, std::move(value));
+  bool SetInt(std::string_view key, int value) { return Set<int32_t>(key, value); }
+  bool SetLong(std::string_view key, int64_t value) { return Set<int64_t>(key, value); }
+  bool SetFloat(std::string_view key, float value) { return Set<float>(key, value); }
+  bool SetString(std::string_view key, std::string value) { return Set<std::string>(key, std::move(value)); }
+  bool SetBool(std::string_view key, bool value) { return Set<bool>(key, value); }
+  bool SetStringArray(std::string_view key, std::vector<std::string> value) {
+    return Set<std::vector<std::string>>(key, std::move(value));
   }
-  void SetVector3(std::string_view key, Vector3 value) { Set<Vector3>(key, value); }
+  bool SetVector3(std::string_view key, Vector3 value) { return Set<Vector3>(key, value); }
 
  protected:
   store_format::Bytes Encode(const StoredValues& values) const override;

@@ -14,6 +14,7 @@ bool StoreBase::HasKey(std::string_view key) const { return values_.find(key) !=
 void StoreBase::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
+  bodyBytes_ -= store_format::EntryBytes(key, store_format::ValueBytes(it->second));
   values_.erase(it);
   Changed(key);
 }
@@ -21,6 +22,7 @@ void StoreBase::DeleteKey(std::string_view key) {
 void StoreBase::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
+  bodyBytes_ = store_format::kEmptyBodyBytes;
   warned_.clear();
   dirty_ = true;
   failedSinceChange_ = false;
@@ -41,6 +43,17 @@ void StoreBase::WarnWrongType(const std::string& key, const StoredValue& held, c
                "; using the caller's default");
 }
 
+void StoreBase::RefuseTooLarge(std::string_view key, size_t bodyBytes) const {
+  Log::Error(logName_ + ": refused to keep \"" + Log::Escape(key) + "\": the store would take " +
+             std::to_string(bodyBytes) + " bytes, more than the " + std::to_string(store_format::kMaxBodyBytes) +
+             " it can read back; the key keeps its old value");
+}
+
+void StoreBase::CountBytes() {
+  bodyBytes_ = store_format::kEmptyBodyBytes;
+  for (const auto& [key, value] : values_) bodyBytes_ += store_format::EntryBytes(key, store_format::ValueBytes(value));
+}
+
 bool StoreBase::ReadFile(const std::filesystem::path& file, StoredValues& values, std::string* error) const {
   std::vector<uint8_t> bytes;
   try {
@@ -53,6 +66,11 @@ bool StoreBase::ReadFile(const std::filesystem::path& file, StoredValues& values
 }
 
 void StoreBase::Load() {
+  LoadValues();
+  CountBytes();
+}
+
+void StoreBase::LoadValues() {
   if (file_.empty()) return;
   std::error_code ec;
   std::filesystem::remove(TempPath(file_), ec);  // an interrupted save never replaced the file
@@ -99,6 +117,11 @@ bool StoreBase::SaveIfChanged() {
 bool StoreBase::Write() {
   try {
     const store_format::Bytes bytes = Encode(values_);
+    // Set keeps the values within bounds; this holds the line should a value slip past it.
+    if (bytes.size() > store_format::kMaxFileBytes) {
+      throw StoreError(file_.string() + " would be " + std::to_string(bytes.size()) + " bytes, more than the " +
+                       std::to_string(store_format::kMaxFileBytes) + " a store reads back; not written");
+    }
     ReplaceFileAtomically(file_, bytes, fileIsGood_, hook_);
   } catch (const std::exception& e) {
     if (!failing_) Log::Error(logName_ + ": saving failed: " + e.what());

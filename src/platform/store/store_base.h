@@ -56,17 +56,28 @@ class StoreBase {
     return fallback;
   }
 
+  // False (with a log line, the old value kept) when the store would grow beyond what it can
+  // read back.
   template <class T>
-  void Set(std::string_view key, T value) {
+  bool Set(std::string_view key, T value) {
     auto it = values_.find(key);
+    if (it != values_.end()) {
+      if (const T* old = std::get_if<T>(&it->second); old && *old == value) return true;  // no save owed
+    }
+    const size_t oldBytes = it == values_.end() ? 0 : store_format::EntryBytes(key, store_format::ValueBytes(it->second));
+    const size_t newBytes = store_format::EntryBytes(key, store_format::ValueBytes(value));
+    if (bodyBytes_ - oldBytes + newBytes > store_format::kMaxBodyBytes) {
+      RefuseTooLarge(key, bodyBytes_ - oldBytes + newBytes);
+      return false;
+    }
     if (it == values_.end()) {
       values_.emplace(std::string(key), StoredValue(std::move(value)));
-    } else if (const T* old = std::get_if<T>(&it->second); old && *old == value) {
-      return;  // unchanged: no save owed
     } else {
       it->second = std::move(value);
     }
+    bodyBytes_ = bodyBytes_ - oldBytes + newBytes;
     Changed(key);
+    return true;
   }
 
   virtual store_format::Bytes Encode(const StoredValues& values) const = 0;
@@ -76,11 +87,15 @@ class StoreBase {
   bool ReadFile(const std::filesystem::path& file, StoredValues& values, std::string* error) const;
   void Changed(std::string_view key);
   void WarnWrongType(const std::string& key, const StoredValue& held, const char* wanted) const;
+  void RefuseTooLarge(std::string_view key, size_t bodyBytes) const;
+  void LoadValues();
+  void CountBytes();
   bool Write();
 
   std::filesystem::path file_;
   std::string logName_;
   StoredValues values_;
+  size_t bodyBytes_ = store_format::kEmptyBodyBytes;  // what values_ take in a file's body
   bool dirty_ = false;
   bool failedSinceChange_ = false;
   bool failing_ = false;  // the last write failed: logged once until one succeeds

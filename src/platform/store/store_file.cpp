@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/regular_file.h"
+
 namespace eng {
 namespace {
 
@@ -99,27 +101,9 @@ void ReplaceFileAtomically(const std::filesystem::path& target, std::span<const 
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw StoreError(Why(file, "cannot open"));
-  struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) throw StoreError(Why(file, "cannot inspect"));
-  if (!S_ISREG(st.st_mode)) throw StoreError(file.string() + " is not a regular file");
-  if (size_t(st.st_size) > maxBytes) {
-    throw StoreError(file.string() + " is too large (" + std::to_string(st.st_size) + " bytes)");
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw StoreError(Why(file, "cannot read"));
-    }
-    if (n == 0) break;
-    if (bytes.size() + size_t(n) > maxBytes) throw StoreError(file.string() + " grew beyond its size limit");
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  return bytes;
+  std::string text;
+  if (std::string error = ReadRegularFile(file, maxBytes, text); !error.empty()) throw StoreError(error);
+  return {text.begin(), text.end()};
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& file) {

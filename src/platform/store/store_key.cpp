@@ -18,13 +18,19 @@ constexpr uint8_t kKeyMagic[6] = {'F', 'K', 'K', 'E', 'Y', 1};
 constexpr size_t kKeyFileBytes = sizeof kKeyMagic + store_format::kKeyBytes;
 
 bool ReadKey(const std::filesystem::path& keyFile, store_format::Key& key, std::string* problem) {
-  const int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Non-blocking: a FIFO in the key's place is refused below instead of waiting for a writer.
+  const int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return false;
+    if (errno == ELOOP) throw StoreError("key file " + keyFile.string() + " is a symbolic link; it must be a file of its own");
     throw StoreError("cannot open key file " + keyFile.string() + ": " + std::strerror(errno));
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw StoreError("key file " + keyFile.string() + " is not a regular file");
+  }
+  if ((st.st_mode & 077) != 0) {
     Log::Warning("store: key file " + keyFile.string() + " was readable by others; made owner-only");
     ::fchmod(fd, 0600);
   }

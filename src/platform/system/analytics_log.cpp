@@ -1,6 +1,7 @@
 #include "platform/system/analytics_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -44,12 +45,20 @@ bool AnalyticsLog::Record(std::string_view name) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
   const std::string line = std::string(stamp) + " " + std::string(name) + "\n";
   // One write of a whole line in append mode: lines never interleave or tear.
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  const bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-  const int error = errno;
+  // Non-blocking, and only into a regular file: a FIFO in the file's place must not hang a frame.
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+  std::string problem;
+  struct stat st {};
+  if (fd < 0) {
+    problem = std::strerror(errno);
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = "not a regular file";
+  } else if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) {
+    problem = std::strerror(errno);
+  }
   if (fd >= 0) ::close(fd);
-  if (!written) {
-    if (!writeFailed_) Log::Warning("analytics: cannot write " + file_.string() + ": " + std::strerror(error));
+  if (!problem.empty()) {
+    if (!writeFailed_) Log::Warning("analytics: cannot write " + file_.string() + ": " + problem);
     writeFailed_ = true;
     return false;
   }

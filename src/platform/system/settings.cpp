@@ -1,13 +1,13 @@
 #include "platform/system/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/regular_file.h"
 #include "platform/store/data_folder.h"
 
 namespace eng {
@@ -57,15 +57,6 @@ bool IsHttpsUrl(std::string_view url, bool allowQuery) {
   return allowQuery || rest.find_first_of("?#") == std::string_view::npos;
 }
 
-bool IsMailAddress(std::string_view s) {
-  const size_t at = s.find('@');
-  if (at == 0 || at == std::string_view::npos || at + 1 >= s.size() || s.find('@', at + 1) != std::string_view::npos) {
-    return false;
-  }
-  return IsPrintableAscii(s) && s.find_first_of(",;<>\"") == std::string_view::npos &&
-         s.find('.', at) != std::string_view::npos;
-}
-
 bool IsBase64UrlSegment(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
@@ -75,6 +66,16 @@ bool IsBase64UrlSegment(std::string_view s) {
 }
 
 }  // namespace
+
+bool IsMailAddress(std::string_view s) {
+  const size_t at = s.find('@');
+  if (s.size() > kMaxMailAddressLength || at == 0 || at == std::string_view::npos || at + 1 >= s.size() ||
+      s.find('@', at + 1) != std::string_view::npos) {
+    return false;
+  }
+  return IsPrintableAscii(s) && s.find_first_of(",;<>\"") == std::string_view::npos &&
+         s.find('.', at) != std::string_view::npos;
+}
 
 bool Secret::Matches(std::string_view candidate) const {
   if (value_.empty() || candidate.size() != value_.size()) return false;
@@ -242,45 +243,70 @@ struct SettingFields {
   }
 };
 
-Settings Settings::Parse(std::string_view text, const std::string& sourceName) {
-  Settings settings;
+namespace {
+
+// Calls visit(lineNumber, line) for each line that is neither blank nor a comment, trimmed.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit visit) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::map<std::string_view, int> seenOnLine;
   int lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
     const size_t end = text.find('\n');
     const std::string_view line = Trim(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.front() != '#') visit(lineNumber, line);
+  }
+}
+
+}  // namespace
+
+Settings Settings::Parse(std::string_view text, const std::string& sourceName) {
+  Settings settings;
+  // The secrets first, so that an error on any line, before or after theirs, can hide them;
+  // a secret's own errors are reported in the second pass.
+  ForEachLine(text, [&](int, std::string_view line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;
+    const SettingFields::Field* field = SettingFields::Find(Trim(line.substr(0, equals)));
+    if (field && field->secret) field->apply(settings, Trim(line.substr(equals + 1)));
+  });
+  std::map<std::string_view, int> seenOnLine;
+  ForEachLine(text, [&](int lineNumber, std::string_view line) {
     const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
-    if (line.empty() || line.front() == '#') continue;
+    const auto error = [&](const std::string& what) { return SettingsError(settings.Redact(where + what)); };
     // Never quote a line whole: it may hold a secret.
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) throw SettingsError(where + "expected \"name = value\"");
+    if (equals == std::string_view::npos) throw error("expected \"name = value\"");
     const std::string_view name = Trim(line.substr(0, equals));
     const std::string_view value = Trim(line.substr(equals + 1));
     const SettingFields::Field* field = SettingFields::Find(name);
     if (!field) {
       const bool plainName = !name.empty() && name.size() <= 40 && IsPrintableAscii(name);
-      throw SettingsError(where + (plainName ? "unknown setting \"" + std::string(name) + "\"" : "unknown setting"));
+      throw error(plainName ? "unknown setting \"" + std::string(name) + "\"" : "unknown setting");
     }
     if (const auto [it, fresh] = seenOnLine.emplace(field->name, lineNumber); !fresh) {
-      throw SettingsError(where + field->name + " is set twice (first on line " + std::to_string(it->second) + ")");
+      throw error(std::string(field->name) + " is set twice (first on line " + std::to_string(it->second) + ")");
     }
-    if (std::string problem = field->apply(settings, value); !problem.empty()) {
-      throw SettingsError(where + field->name + ": " + problem);
-    }
-  }
+    if (std::string problem = field->apply(settings, value); !problem.empty()) throw error(field->name + (": " + problem));
+  });
   return settings;
 }
 
 void Settings::ApplyEnvironment(const EnvironmentLookup& env) {
+  // As in Parse: the secrets first, so that every error can hide them.
+  for (const auto& field : SettingFields::All()) {
+    if (!field.secret) continue;
+    if (const std::optional<std::string> value = env(SettingFields::EnvironmentName(field).c_str())) {
+      field.apply(*this, Trim(*value));
+    }
+  }
   for (const auto& field : SettingFields::All()) {
     const std::string variable = SettingFields::EnvironmentName(field);
     const std::optional<std::string> value = env(variable.c_str());
     if (!value) continue;
     if (std::string problem = field.apply(*this, Trim(*value)); !problem.empty()) {
-      throw SettingsError("environment " + variable + ": " + problem);
+      throw SettingsError(Redact("environment " + variable + ": " + problem));
     }
     Log::Info("settings: " + std::string(field.name) + " from " + variable);
   }
@@ -292,13 +318,9 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
   if (!std::filesystem::exists(file, ec)) {
     Log::Info("settings: no file " + file.string() + "; using the defaults");
   } else {
-    if (!std::filesystem::is_regular_file(file, ec)) throw SettingsError(file.string() + " is not a file");
-    if (std::filesystem::file_size(file, ec) > kMaxSettingsBytes) throw SettingsError(file.string() + " is too large");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) throw SettingsError("cannot read " + file.string());
-    settings = Parse(text.str(), file.string());
+    std::string text;
+    if (std::string error = ReadRegularFile(file, kMaxSettingsBytes, text); !error.empty()) throw SettingsError(error);
+    settings = Parse(text, file.string());
     Log::Info("settings: read " + file.string());
   }
   settings.ApplyEnvironment(env);
@@ -319,6 +341,13 @@ std::string Settings::Redact(std::string_view text) const {
     for (size_t at = result.find(value); at != std::string::npos; at = result.find(value, at + std::string_view(kHidden).size())) {
       result.replace(at, value.size(), kHidden);
     }
+  }
+  // The user part of a link ("https://name:password@host") is a credential wherever it stands.
+  for (size_t scheme = result.find("://"); scheme != std::string::npos; scheme = result.find("://", scheme + 3)) {
+    const size_t start = scheme + 3;
+    const size_t end = std::min(result.find_first_of("/?#\" \t", start), result.size());
+    const size_t at = result.rfind('@', end == 0 ? 0 : end - 1);
+    if (at != std::string::npos && at >= start && at < end) result.replace(start, at - start, kHidden);
   }
   return result;
 }

@@ -59,6 +59,12 @@ class Secret {
 
 enum class PlaytestMode { Production, Sandbox };
 
+// A mail address that is safe to put in a mail's headers: at most kMaxMailAddressLength
+// characters of printable ASCII, no spaces or control characters, none of , ; < > ", exactly
+// one '@' with text on both sides and a dot after it.
+inline constexpr size_t kMaxMailAddressLength = 254;
+bool IsMailAddress(std::string_view address);
+
 // Where the settings are read from without --settings: $XDG_CONFIG_HOME/fuzzlet-kerflumps/
 // settings.conf, else ~/.config/fuzzlet-kerflumps/settings.conf, else "settings.conf".
 std::filesystem::path DefaultSettingsFile();

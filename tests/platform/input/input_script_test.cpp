@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/input/input_script.h"
 
 namespace {
@@ -36,6 +38,27 @@ TEST(InputScript, BadLinesFailNamingTheLineAndTheProblem) {
     const std::string error = ParseError(c.text);
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+TEST(InputScript, AScriptThatAsksForTooManyEventsInAllIsRefused) {
+  // Each drag is within its own limit; together they would be millions of events.
+  std::string drags;
+  for (int i = 0; i < 300; ++i) drags += "frame " + std::to_string(i + 1) + ": drag 0 0 100 100 100000\n";
+  const std::string error = ParseError(drags);
+  EXPECT_NE(error.find("run.input:3: the script holds more than 250000 input events in all"), std::string::npos)
+      << error;
+  EXPECT_EQ(ParseError("frame 1: drag 0 0 100 100 100000\nframe 2: drag 0 0 100 100 100000\n"), "");
+}
+
+TEST(InputScript, OnlyARegularFileIsLoaded) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fk-input-script-folder";
+  std::filesystem::create_directories(folder);
+  eng::InputScript script;
+  const std::string error = eng::InputScript::LoadFile(folder.string(), script);
+  EXPECT_NE(error.find("is a folder, not a regular file"), std::string::npos) << error;
+  const std::string missing = eng::InputScript::LoadFile((folder / "none.input").string(), script);
+  EXPECT_NE(missing.find("none.input"), std::string::npos) << missing;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(InputScript, ClickAndDragExpandIntoFramesAndLinesSortByFrame) {

@@ -162,6 +162,8 @@ const Failure kFailures[] = {
     {"NeverAnswers", {200, "", true}, false, Short(), "timed out", 0},
     {"ServerError", {500, "boom"}, false, {}, "HTTP 500", 500},
     {"NotFound", {404, "missing"}, false, {}, "HTTP 404", 404},
+    {"RedirectNotFollowed", {302, "moved"}, false, {}, "HTTP 302 (a redirect, not followed)", 302},
+    {"NotModified", {304, ""}, false, {}, "HTTP 304", 304},
     {"BodyOverTheCapWithLength", {200, std::string(5000, 'x')}, false, Capped(), "larger than 1000 bytes", 200},
     {"BodyOverTheCapWithoutLength", {200, std::string(300000, 'x'), false, true}, false, Capped(),
      "larger than 1000 bytes", 200},

@@ -142,6 +142,10 @@ const Malformed kMalformed[] = {
     {"TokenTwoSegments", std::string("developer_token = ") + "eyJhbGciOiJIUzI1NiJ9.eyJnYW1lIjoiZmsifQ",
      "settings.conf:1: developer_token: must be three base64url segments"},
     {"TokenBadCharacter", std::string("\n\ndeveloper_token = ") + kToken + "+", "settings.conf:3: developer_token: "},
+    {"TokenUnderTheEndpoint", std::string("playtest_endpoint = ") + kToken + "\ndeveloper_token = " + kToken,
+     "settings.conf:1: playtest_endpoint: \"[hidden]\" is not an https link"},
+    {"PasswordInALink", "store_page_link = https://player:Pa55word1@a.example/app",
+     "settings.conf:1: store_page_link: \"https://[hidden]@a.example/app\" is not an https link"},
 };
 
 class MalformedSettings : public ::testing::TestWithParam<Malformed> {};
@@ -157,7 +161,7 @@ TEST_P(MalformedSettings, IsRefusedNamingTheLineAndNeverQuotingASecret) {
     const std::string message = e.what();
     const std::string expected = (folder / "").string() + GetParam().expected;
     EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
-    for (const char* secret : {"Zq7Wx3L", "eyJhbGciOiJIUzI1NiJ9"}) {
+    for (const char* secret : {"Zq7Wx3L", "eyJhbGciOiJIUzI1NiJ9", "Pa55word1", "player:"}) {
       EXPECT_EQ(message.find(secret), std::string::npos) << message;
     }
   }
@@ -165,6 +169,17 @@ TEST_P(MalformedSettings, IsRefusedNamingTheLineAndNeverQuotingASecret) {
 
 std::string MalformedName(const ::testing::TestParamInfo<Malformed>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSettings, ::testing::ValuesIn(kMalformed), MalformedName);
+
+TEST(Settings, AnOverrideErrorHidesTheSecrets) {
+  FakeEnvironment env;
+  env.values = {{"FK_PLAYTEST_ENDPOINT", kToken}, {"FK_DEVELOPER_TOKEN", kToken}};
+  try {
+    Settings().ApplyEnvironment(env.Lookup());
+    FAIL() << "accepted";
+  } catch (const SettingsError& e) {
+    EXPECT_EQ(std::string(e.what()), "environment FK_PLAYTEST_ENDPOINT: \"[hidden]\" is not an https link without a query");
+  }
+}
 
 TEST(Settings, SecretsNeverReachTheLog) {
   test::TempFolder folder;
