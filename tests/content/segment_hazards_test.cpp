@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr float kSegmentHeight = 28;
-
 // A world scene as the executable runs it, with its run swapped for one shipped segment at the
 // first slot and the rising lava switched off.
 class ShippedSegment {
