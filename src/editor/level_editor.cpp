@@ -192,6 +192,7 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Field("saveLevelMenu", &LevelEditor::saveLevelMenu)
       .Field("saveLevelPrefab", &LevelEditor::saveLevelPrefab)
       .Field("savelevelScrollGroup", &LevelEditor::savelevelScrollGroup)
+      .Field("editedSlotColor", &LevelEditor::editedSlotColor)
       .Field("nameSaveFileMenu", &LevelEditor::nameSaveFileMenu)
       .Field("nameSaveFileText", &LevelEditor::nameSaveFileText)
       .Field("exportLevelMenu", &LevelEditor::exportLevelMenu)
@@ -225,6 +226,7 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Method("GetPastedText", &LevelEditor::GetPastedText)
       .Method("ImportClipboardData", &LevelEditor::ImportClipboardData)
       .Method("ShowExportLevelMenu", &LevelEditor::ShowExportLevelMenu)
+      .Method("HideExportLevelMenu", &LevelEditor::HideExportLevelMenu)
       .Method("ExportLevelRequest", &LevelEditor::ExportLevelRequest)
       .Method("HideEmailErrorMessage", &LevelEditor::HideEmailErrorMessage)
       .Method("ExportSucceeded", &LevelEditor::ExportSucceeded)
@@ -672,6 +674,16 @@ void LevelEditor::RefreshLoadAndSaveMenus() {
     if (n < static_cast<int>(loadLevelItemText.size())) SetText(loadLevelItemText[n], label);
     if (n < static_cast<int>(saveLevelItemText.size())) SetText(saveLevelItemText[n], label);
   }
+  const int edited = Store().GetInt(kCurrentlyEditedLevel, kNoRecord);
+  auto light = [&](const eng::ObjectRef& prefab, const std::vector<eng::ObjectRef>& rows) {
+    const eng::HudSprite* plain = prefab.Get() ? prefab.Get()->GetComponent<eng::HudSprite>() : nullptr;
+    for (size_t n = 0; n < rows.size(); ++n) {
+      eng::HudSprite* row = rows[n].Get() ? rows[n].Get()->GetComponent<eng::HudSprite>() : nullptr;
+      if (row && plain) row->SetColor(static_cast<int>(n) == edited ? editedSlotColor : plain->GetColor());
+    }
+  };
+  light(loadLevelPrefab, loadLevelItem);
+  light(saveLevelPrefab, saveLevelItem);
 }
 
 void LevelEditor::ClearData(bool clearSavedData) {
@@ -1072,6 +1084,12 @@ void LevelEditor::ExportLevelRequest() {
   Store().SetString(kUserEmail, email);
   Store().SetString(kUserNotes, Emailer::CappedNotes(notesInput ? notesInput->value : std::string()));
   ExportData(false, slot, true);
+}
+
+void LevelEditor::HideExportLevelMenu() {
+  if (currentEditMode != EditModes::ExportLevel) return;
+  currentEditMode = previousMode;
+  eng::SetActive(exportLevelMenu, false);
 }
 
 void LevelEditor::HideEmailErrorMessage() { eng::SetActive(emailErrorMessage, false); }
