@@ -5,7 +5,8 @@
 # lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
 # windowed whole-game test of the debug build, which plays to them; an Ape's chase, a SpaceCat
 # teleporting, a space door opened by its computer, a bonus portal open and the room it leads
-# into, and a sand worm leaving its tunnel from the windowed segment test.
+# into, and a sand worm leaving its tunnel from the windowed segment test; the editor's slot list
+# from the windowed editor test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -91,6 +92,14 @@ FK_SCREENSHOT_DIR="$out" "$played" >"$data/played.log" 2>&1 || { tail -20 "$data
 for name in touch_pads lose_menu pause_menu final_boss winner; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done
+
+# The editor's load list with the edited slot lit, from the windowed editor test of the release build.
+editor_window=build/release/tests/editor/editor_window_tests
+[ -x "$editor_window" ] || cmake --build --preset release -j 3 --target editor_window_tests >/dev/null
+mkdir -p "$data/editor_shots"
+FK_EDITOR_SHOTS="$data/editor_shots" "$editor_window" --gtest_filter='*SlotRows*' >"$data/editor.log" 2>&1 &&
+  cp "$data/editor_shots/editor_slots.png" "$out/" || { tail -20 "$data/editor.log" >&2; echo "screenshots: the editor's slots failed" >&2; }
+[ -f "$out/editor_slots.png" ] && echo "screenshots: $out/editor_slots.png"
 
 # The segments' enemies at their moments, from the windowed segment test of the release build.
 segments=build/release/tests/worlds/segment_window_tests
