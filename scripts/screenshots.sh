@@ -52,22 +52,22 @@ shots+=("bonus|bonusRoomShot|60|$shot_assets")
 # The editor with a small level drawn by scripted clicks (screen pixels from the bottom left):
 # ground with a lava pool, ledges, cans, a portal and a Glommer.
 cat > "$data/editor.input" <<'INPUT'
-frame 20: click 166 570
+frame 20: click 166 550
 frame 26: drag 323 149 470 149 8
 frame 40: drag 805 149 1210 149 16
 frame 62: drag 450 318 700 318 10
 frame 78: drag 830 403 1080 403 10
 frame 94: drag 323 234 450 234 6
-frame 106: click 166 503
+frame 106: click 166 483
 frame 112: drag 492 149 785 149 12
-frame 130: click 166 303
+frame 130: click 166 283
 frame 136: click 915 446
 frame 140: click 1000 446
 frame 144: click 1085 446
 frame 148: click 492 361
-frame 154: click 166 170
+frame 154: click 166 150
 frame 160: click 366 276
-frame 168: click 166 370
+frame 168: click 166 350
 frame 174: click 620 361
 frame 182: click 149 196
 INPUT
