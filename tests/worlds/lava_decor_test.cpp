@@ -18,19 +18,19 @@
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/render/tilemap.h"
-#include "shipped_segment.h"
+#include "common/shipped_segment.h"
 
 namespace {
 
 using fktest::ShippedSegment;
 
 eng::Tilemap* MapAt(ShippedSegment& s, const std::string& path) {
-  eng::SceneObject* o = s.root->FindChild(path);
+  eng::SceneObject* o = s.Group(path);
   return o ? o->GetComponent<eng::Tilemap>() : nullptr;
 }
 
 TEST(ShippedLavaDecor, ASegmentDrawsItsLavaAndHighlightsFromItsPaintedRockAndKeepsThemMoving) {
-  ShippedSegment s("03 underground", 11, "Underground/segments/section001_LC");
+  ShippedSegment s("Underground", "section001_LC", fktest::SegmentAlone());
   eng::LogCapture log;
   s.game.engine.RunFrames(2);
   eng::Tilemap* painted = MapAt(s, "platforms");
@@ -122,7 +122,7 @@ TEST(ShippedLavaDecor, ASegmentDrawsItsLavaAndHighlightsFromItsPaintedRockAndKee
 }
 
 TEST(ShippedLavaDecor, ABonusRoomsSidePitsRiseBesideItsLavaAndItsLavaBubbles) {
-  ShippedSegment s("03 underground", 11, "Underground/segments/section002_RL");
+  ShippedSegment s("Underground", "section002_RL", fktest::SegmentAlone());
   eng::LogCapture log;
   eng::SceneObject* source = s.game.engine.LoadTemplate("LEVELS/Underground/GemsRoom03");
   ASSERT_NE(source, nullptr);
