@@ -48,7 +48,11 @@ HudSystem* HudSystem::Current() {
 
 HudTextInput* HudSystem::SelectedInput() const { return dynamic_cast<HudTextInput*>(ResolveComponent(selected_)); }
 
-void HudSystem::Select(HudTextInput* input) { selected_ = input ? input->Id() : SlotId{}; }
+void HudSystem::Select(HudTextInput* input) {
+  const SlotId id = input ? input->Id() : SlotId{};
+  if (input != nullptr && id != selected_) input->RestartCaret();
+  selected_ = id;
+}
 
 HudWidget* HudSystem::WidgetAt(Vector2 screen) const {
   HudWidget* best = nullptr;

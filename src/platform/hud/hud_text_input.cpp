@@ -1,5 +1,10 @@
 #include "platform/hud/hud_text_input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/hud/hud_system.h"
@@ -45,6 +50,23 @@ void HudTextInput::SetSelected(bool selected) {
 void HudTextInput::SetValue(std::string text) {
   value = std::move(text);
   RefreshLabel();
+  RestartCaret();
+}
+
+size_t HudTextInput::CaretIndex() const { return CharacterCount(value); }
+
+void HudTextInput::RestartCaret() {
+  const Engine* engine = Engine::CurrentOrNull();
+  caretFrom_ = engine ? engine->UnscaledTime() : 0;
+}
+
+bool HudTextInput::CaretShown() const {
+  const Engine* engine = Engine::CurrentOrNull();
+  if (engine == nullptr || !IsSelected()) return false;
+  // Whole microseconds, as the engine counts them, so that a half period ends on its frame.
+  const int64_t elapsed = std::max<int64_t>(std::llround((engine->UnscaledTime() - caretFrom_) * 1e6), 0);
+  const auto half = static_cast<int64_t>(kCaretBlinkSeconds * 1e6);
+  return elapsed % (2 * half) < half;
 }
 
 void HudTextInput::RefreshLabel() {
@@ -77,7 +99,10 @@ void HudTextInput::OnFrame() {
       changed = true;
     }
   }
-  if (changed) RefreshLabel();
+  if (changed) {
+    RefreshLabel();
+    RestartCaret();
+  }
   if (submit) Submit();  // once per frame, however the return came
 }
 

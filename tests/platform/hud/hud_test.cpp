@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
@@ -210,6 +212,36 @@ TEST_F(HudTest, WidgetAlphaMultipliesDownAndColoursAreClamped) {
   label->SetColor({2, 0.5f, -1, 0.8f});
   EXPECT_FLOAT_EQ(label->FinalAlpha(), 0.25f);
   EXPECT_EQ(label->FinalColor(), eng::Color(1, 0.5f, 0, 0.2f));
+}
+
+TEST_F(HudTest, AFocusedInputShowsABlinkingCaretAtTheInsertionPointOnRealTime) {
+  auto* field = root->FindChild("NameInput")->GetComponent<eng::HudTextInput>();
+  engine.SetTimeScale(0);  // a paused game: the caret still blinks
+  Script("frame 2: click 640 60\n"
+         "frame 3: text ab\n"
+         "frame 40: text \\b\n"
+         "frame 41: click 1200 700\n");
+  engine.RunFrame();
+  EXPECT_FALSE(field->CaretShown());  // no focus, no caret
+  engine.RunFrames(2);
+  EXPECT_TRUE(field->CaretShown());
+  EXPECT_EQ(field->CaretIndex(), 2u);
+  // 50 frames of 20 ms a second: lit for 25 frames, dark for 25, from the last change.
+  std::vector<bool> shown;
+  for (int f = 4; f <= 39; ++f) {
+    engine.RunFrame();
+    shown.push_back(field->CaretShown());
+  }
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 24);  // frames 4..27 lit, 28..39 dark
+  EXPECT_FALSE(shown.back());
+  engine.RunFrame();  // the backspace lights it again, one character back
+  EXPECT_TRUE(field->CaretShown());
+  EXPECT_EQ(field->CaretIndex(), 1u);
+  engine.RunFrame();  // a click away takes the focus and the caret
+  EXPECT_FALSE(field->IsSelected());
+  EXPECT_FALSE(field->CaretShown());
+  field->SetSelected(true);  // focus from code starts lit too
+  EXPECT_TRUE(field->CaretShown());
 }
 
 TEST_F(HudTest, ScaleTweenPlaysForwardOnRealTimeAndResets) {

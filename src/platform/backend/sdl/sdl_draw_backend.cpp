@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/hud/hud_canvas.h"
 #include "platform/hud/hud_system.h"
+#include "platform/hud/hud_text_input.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/camera.h"
 #include "platform/render/light_2d.h"
@@ -857,6 +858,7 @@ void SdlDrawBackend::DrawHud() {
 }
 
 void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
+  const HudSystem* hud = HudSystem::Current();
   const ScreenRect rect = widget.GetScreenRect();
   const float h = static_cast<float>(screenHeight_);
   const Vertex2 corners[4] = {{rect.min.x, h - rect.min.y},
@@ -872,7 +874,10 @@ void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
     Quad(texture, corners, ToSdl(c));
   } else if (auto* label = dynamic_cast<const HudLabel*>(&widget)) {
     const HudCanvas* canvas = widget.Canvas();
-    if (canvas == nullptr || label->text.empty()) return;
+    if (canvas == nullptr) return;
+    const HudTextInput* typing = hud != nullptr ? hud->SelectedInput() : nullptr;
+    const bool caret = typing != nullptr && typing->label.Get() == label && typing->CaretShown();
+    if (label->text.empty() && !caret) return;
     const float ppu = canvas->PixelsPerUnit() * std::fabs(widget.GetTransform().LossyScale().y /
                                                          (canvas->GetTransform().LossyScale().y != 0
                                                               ? canvas->GetTransform().LossyScale().y
@@ -880,16 +885,34 @@ void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
     const int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(label->fontSize) * ppu)),
                                   kMinTextPixels, kMaxTextPixels);
     const TextEntry* entry = FindText(label->text, pixels, label->alignment);
-    if (entry == nullptr) return;
+    if (entry == nullptr && !label->text.empty()) return;
+    TTF_Font* font = caret ? FontAt(pixels) : nullptr;
+    const float lineHeight = font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(pixels);
     // Anchored inside the widget's rectangle as the alignment says.
     const int hp = TextMesh::HorizontalPart(label->alignment), vp = TextMesh::VerticalPart(label->alignment);
-    const float tw = static_cast<float>(entry->width), th = static_cast<float>(entry->height);
+    const float tw = entry ? static_cast<float>(entry->width) : 0.0f;
+    const float th = entry ? static_cast<float>(entry->height) : lineHeight;
     const float cx = 0.5f * (rect.min.x + rect.max.x), cy = 0.5f * (rect.min.y + rect.max.y);
     const float x0 = hp < 0 ? rect.min.x : hp > 0 ? rect.max.x - tw : cx - tw * 0.5f;
     const float y0 = vp < 0 ? rect.min.y : vp > 0 ? rect.max.y - th : cy - th * 0.5f;
     const float top = std::round(h - (y0 + th)), left = std::round(x0);
-    const Vertex2 box[4] = {{left, top + th}, {left + tw, top + th}, {left + tw, top}, {left, top}};
-    Quad(entry->texture, box, ToSdl(widget.FinalColor()));
+    if (entry != nullptr) {
+      const Vertex2 box[4] = {{left, top + th}, {left + tw, top + th}, {left + tw, top}, {left, top}};
+      Quad(entry->texture, box, ToSdl(widget.FinalColor()));
+    }
+    if (caret) {
+      // A bar at the end of the last line, which the wrapped text aligns as the label says.
+      const size_t lineStart = label->text.rfind('\n');
+      const std::string last = lineStart == std::string::npos ? label->text : label->text.substr(lineStart + 1);
+      int lw = 0;
+      if (font != nullptr && !last.empty()) TTF_SizeUTF8(font, last.c_str(), &lw, nullptr);
+      const float lineW = static_cast<float>(lw);
+      const float x = std::round(hp < 0 ? x0 + lineW : hp > 0 ? x0 + tw : cx + lineW * 0.5f);
+      const float barW = std::max(2.0f, std::round(static_cast<float>(pixels) / 12));
+      const float bottom = top + th, barTop = bottom - lineHeight;
+      const Vertex2 bar[4] = {{x, bottom}, {x + barW, bottom}, {x + barW, barTop}, {x, barTop}};
+      Quad(nullptr, bar, ToSdl(widget.FinalColor()));
+    }
   }
 }
 
