@@ -1,6 +1,7 @@
 #include "editor/editor_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editor/level_editor.h"
 #include "editor/level_text.h"
@@ -176,6 +177,12 @@ void SlotListScroll::Describe(eng::ClassBuilder<SlotListScroll>& c) {
 
 void SlotListScroll::ScrollUp() { ScrollBy(-kRowsPerScroll); }
 void SlotListScroll::ScrollDown() { ScrollBy(kRowsPerScroll); }
+void SlotListScroll::OnEnable() { ShowPage(); }
+
+int SlotListScroll::FirstShownRow() const {
+  const eng::SceneObject* o = list.Get();
+  return o ? static_cast<int>(std::lround(o->GetTransform().LocalPosition().y / kRowStep)) : 0;
+}
 
 void SlotListScroll::ScrollBy(int rows) {
   eng::SceneObject* o = list.Get();
@@ -184,6 +191,19 @@ void SlotListScroll::ScrollBy(int rows) {
   eng::Vector3 p = o->GetTransform().LocalPosition();
   p.y = std::clamp(p.y + rows * kRowStep, 0.0f, lowest);
   o->GetTransform().SetLocalPosition(p);
+  ShowPage();
+}
+
+void SlotListScroll::ShowPage() {
+  eng::SceneObject* o = list.Get();
+  if (!o) return;
+  // A row is on the page when its height in the list's frame is one of the page's row heights.
+  const float scrolled = o->GetTransform().LocalPosition().y;
+  const float top = kTopRowY + kRowStep * 0.5f, bottom = kTopRowY - kRowStep * (kRowsShown - 0.5f);
+  for (eng::SceneObject* row : o->Children()) {
+    const float y = row->GetTransform().LocalPosition().y + scrolled;
+    row->SetActive(y < top && y > bottom);
+  }
 }
 
 void EditorAccessLauncher::Describe(eng::ClassBuilder<EditorAccessLauncher>& c) {

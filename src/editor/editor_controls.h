@@ -90,21 +90,29 @@ class SaveLevelSlotSelected : public eng::Component {
   void OnCreate() override;
 };
 
-// Scrolls a slot list by ten rows, between its first and its last rows.
+// Scrolls a slot list by ten rows, between its first and its last rows, and shows one page:
+// the rows that stand whole on the screen, the others hidden (on a narrow screen the HUD shows
+// more than the list's panel, and a hidden row takes no click).
 class SlotListScroll : public eng::Component {
   FK_COMPONENT(SlotListScroll)
 
  public:
+  static constexpr float kTopRowY = 350;  // the first row's local height, as the editor places it
   static constexpr float kRowStep = 46;
   static constexpr int kRowsPerScroll = 10;
-  static constexpr int kRowsShown = 19;
+  static constexpr int kRowsShown = 20;
   eng::ObjectRef list;
 
   void ScrollUp();
   void ScrollDown();
+  // The first slot on the page.
+  int FirstShownRow() const;
+
+  void OnEnable() override;
 
  private:
   void ScrollBy(int rows);
+  void ShowPage();
 };
 
 // The title menu's way to the editor: opens the access-code screen.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "editor/editor_controls.h"
 #include "editor/emailer.h"
 #include "editor/object_fields.h"
 #include "enemies/ape_edge_detector.h"
@@ -30,8 +31,6 @@ constexpr const char* kEditorSound = "editorSound";
 
 constexpr int kGridColumns = 22;
 constexpr int kGridRows = 14;
-constexpr float kSlotRowTop = 350;
-constexpr float kSlotRowStep = 46;
 constexpr float kSavedMessageSeconds = 1;
 constexpr float kFailedMessageSeconds = 2;
 constexpr float kEmailErrorSeconds = 2;
@@ -456,7 +455,7 @@ void LevelEditor::OnStart() {
     for (int i = 0; i < kSlotCount; ++i) {
       eng::SceneObject* row = engine.Instantiate(source, group.Get());
       row->GetTransform().SetLocalScale({1, 1, 1});
-      row->GetTransform().SetLocalPosition({40, kSlotRowTop - kSlotRowStep * i, 0});
+      row->GetTransform().SetLocalPosition({40, SlotListScroll::kTopRowY - SlotListScroll::kRowStep * i, 0});
       items[i] = row;
       labels[i] = row->GetComponentInChildren<eng::HudLabel>(true);
     }

@@ -20,6 +20,7 @@
 #include "level_objects/space_door.h"
 #include "game_components.h"
 #include "editor/level_editor.h"
+#include "editor/editor_controls.h"
 #include "editor/level_text.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/backend/sdl/sdl_runner.h"
@@ -34,13 +35,12 @@
 namespace fk {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
 class EditorWindow : public ::testing::Test {
  protected:
+  EditorWindow(int width = 1280, int height = 720) : windowWidth(width), windowHeight(height) {}
   void SetUp() override {
     bool missing = false;
-    const std::string error = xvfb.Start(kWidth, kHeight, missing);
+    const std::string error = xvfb.Start(windowWidth, windowHeight, missing);
     if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
     ASSERT_EQ(error, "");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -51,8 +51,8 @@ class EditorWindow : public ::testing::Test {
     platform = std::make_unique<eng::PlatformServices>(*engine, std::move(services));
     fktest::RegisterGameComponents();
     eng::SdlRunnerOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = windowWidth;
+    options.height = windowHeight;
     options.pace = false;
     options.sound = false;
     options.dataFolder = folder.Path();
@@ -102,7 +102,7 @@ class EditorWindow : public ::testing::Test {
   // The window pixel over the centre of grid cell (x, y).
   SDL_Point Cell(int x, int y) {
     const eng::Vector3 s = eng::Camera::Main()->WorldToScreenPoint({2.0f * x + 1, 2.0f * y + 1, 0});
-    return {static_cast<int>(s.x), kHeight - static_cast<int>(s.y)};
+    return {static_cast<int>(s.x), windowHeight - static_cast<int>(s.y)};
   }
   void ClickCell(int x, int y) {
     const SDL_Point p = Cell(x, y);
@@ -111,7 +111,7 @@ class EditorWindow : public ::testing::Test {
   void ClickWidget(eng::SceneObject* o) {
     ASSERT_NE(o, nullptr);
     const eng::ScreenRect r = o->GetComponent<eng::HudWidget>()->GetScreenRect();
-    ClickAt(static_cast<int>((r.min.x + r.max.x) / 2), kHeight - static_cast<int>((r.min.y + r.max.y) / 2));
+    ClickAt(static_cast<int>((r.min.x + r.max.x) / 2), windowHeight - static_cast<int>((r.min.y + r.max.y) / 2));
   }
   void Click(const char* name) { ClickWidget(engine->Find(name)); }
   void Key(SDL_Keycode sym, SDL_Scancode code, bool down) {
@@ -179,6 +179,38 @@ class EditorWindow : public ::testing::Test {
     EXPECT_EQ(runner->SaveScreenshot(std::string(shots) + "/" + name), "");
   }
 
+  // Every row of the page on screen whole, the others hidden, down to the last page, whose
+  // last row saves; and back up to the first page.
+  void PagesOfTheSaveList() {
+    Click("menuShowSaveLevelMenu");
+    const std::vector<eng::ObjectRef>& rows = editor->saveLevelItem;
+    auto page = [&](int first) {
+      for (int i = 0; i < LevelEditor::kSlotCount; ++i) {
+        const bool inPage = i >= first && i < first + SlotListScroll::kRowsShown;
+        eng::SceneObject* row = rows[static_cast<size_t>(i)].Get();
+        ASSERT_EQ(row->ActiveInHierarchy(), inPage) << "row " << i << " with the page at " << first;
+        if (!inPage) continue;
+        const eng::ScreenRect r = row->GetComponent<eng::HudWidget>()->GetScreenRect();
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= windowWidth && r.max.y <= windowHeight)
+            << "row " << i << " is cut: " << r.min.x << "," << r.min.y << " .. " << r.max.x << "," << r.max.y;
+      }
+    };
+    page(0);
+    for (int first = 10; first <= 130; first += 10) {
+      Click("saveLevelMenuDown");
+      page(first);
+    }
+    Click("saveLevelMenuDown");  // no further than the last page
+    page(130);
+    ClickWidget(rows.back().Get());
+    EXPECT_TRUE(editor->nameSaveFileMenu.Get()->ActiveSelf());
+    Click("nameCancel");
+    Click("menuShowSaveLevelMenu");
+    for (int i = 0; i < 14; ++i) Click("saveLevelMenuUp");
+    page(0);
+    Click("saveLevelMenuClose");
+  }
+  const int windowWidth, windowHeight;
   eng::testing::XvfbDisplay xvfb;
   fktest::TempFolder folder;
   std::unique_ptr<eng::Engine> engine;
@@ -319,6 +351,8 @@ TEST_F(EditorWindow, SlotRowsSaveAndLoadTheirSlotAndLightTheEditedOne) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
+TEST_F(EditorWindow, ShowsEveryRowOfASlotPageWhole) { PagesOfTheSaveList(); }
+
 TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLevelAsItWas) {
   eng::LogCapture log;
 
@@ -348,7 +382,7 @@ TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLeve
   for (const float dy : {0.0f, 2.0f}) {
     const eng::Vector3 s = eng::Camera::Main()->WorldToScreenPoint(fuzzlet->GetTransform().Position() + eng::Vector3(0, dy, 0));
     EXPECT_GT(s.y, 0) << "the player is below the window";
-    EXPECT_LT(s.y, kHeight);
+    EXPECT_LT(s.y, windowHeight);
   }
   // And it walks on the keyboard.
   const float standing = fuzzlet->GetTransform().Position().x;
