@@ -28,6 +28,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/hud/hud_button.h"
 #include "platform/hud/hud_widget.h"
 #include "platform/render/camera.h"
 #include "platform/store/store_module.h"
@@ -210,6 +211,33 @@ class EditorWindow : public ::testing::Test {
     page(0);
     Click("saveLevelMenuClose");
   }
+  // The whole grid and every button of the tool column and the bottom row on screen, and
+  // reached by clicks: tiles in opposite corners and the column's lowest tool.
+  void WholeLayoutOnScreen(const char* shot) {
+    for (const char* corner : {"bottom left", "top right"}) {
+      const bool top = corner[0] == 't';
+      const eng::Vector3 s = eng::Camera::Main()->WorldToScreenPoint(top ? eng::Vector3{46, 30, 0} : eng::Vector3{2, 2, 0});
+      EXPECT_TRUE(s.x >= 0 && s.y >= 0 && s.x <= windowWidth && s.y <= windowHeight) << "the grid's " << corner << " is off screen";
+    }
+    int buttons = 0;
+    for (const eng::HudButton* b : engine->Find("editorButtonGroup")->GetComponentsInChildren<eng::HudButton>()) {
+      const eng::HudWidget* w = b->Object().GetComponent<eng::HudWidget>();
+      if (w == nullptr || !w->IsShown()) continue;
+      ++buttons;
+      const eng::ScreenRect r = w->GetScreenRect();
+      EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= windowWidth && r.max.y <= windowHeight)
+          << b->Object().GetName() << " is cut: " << r.min.x << "," << r.min.y << " .. " << r.max.x << "," << r.max.y;
+    }
+    EXPECT_GE(buttons, 16);
+    Click("platformButton");
+    ClickCell(1, 1);  // the grid's cells run from (1, 1) to (22, 14)
+    ClickCell(22, 14);
+    EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 2);
+    Click("portalButton");
+    EXPECT_EQ(editor->tileType, LevelEditor::TileTypes::Portals);
+    Shot(shot);
+  }
+
   const int windowWidth, windowHeight;
   eng::testing::XvfbDisplay xvfb;
   fktest::TempFolder folder;
@@ -351,7 +379,21 @@ TEST_F(EditorWindow, SlotRowsSaveAndLoadTheirSlotAndLightTheEditedOne) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
-TEST_F(EditorWindow, ShowsEveryRowOfASlotPageWhole) { PagesOfTheSaveList(); }
+// A 4:3 window: the editor zooms out as a narrow screen, the layout of 16:9 whole.
+class NarrowEditorWindow : public EditorWindow {
+ protected:
+  NarrowEditorWindow() : EditorWindow(1024, 768) {}
+};
+
+TEST_F(EditorWindow, ShowsTheWholeGridAndToolsAndWholeSlotPages) {
+  WholeLayoutOnScreen("editor_16x9.png");
+  PagesOfTheSaveList();
+}
+
+TEST_F(NarrowEditorWindow, ShowsTheWholeGridAndToolsAndWholeSlotPages) {
+  WholeLayoutOnScreen("editor_4x3.png");
+  PagesOfTheSaveList();
+}
 
 TEST_F(EditorWindow, TestPlaysPathNodesTunnelsABarrierAndTheApeAndLeavesEachLevelAsItWas) {
   eng::LogCapture log;
