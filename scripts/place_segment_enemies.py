@@ -220,6 +220,9 @@ def place_cat(path):
          "override": {"door": {"set": {"SpaceDoor": {"lm": {"ref": "lm"}, "openPosition": openX, "closedPosition": 0}}}}},
     ]
     lm["Enemies"] = [e for e in lm["Enemies"] if e["ref"] != "cat0"] + [{"ref": "cat0"}]
+    # The cat counts toward the portal when a barrier first zaps it; the shooters never do.
+    lm["totalEnemiesInLevelEasy"] = 1
+    lm["totalEnemiesInLevelHard"] = 1
     set_path_graph(root, lm, "transporterGroup", [node_spec(n, "pad", "LEVELS/common/transporterPad") for n in nodes])
     if not any("SpaceCat" in h for h in head):
         head.insert(1, "// A SpaceCat teleports between the pads toward the Fuzzlet once it enters, and shoots its laser;")

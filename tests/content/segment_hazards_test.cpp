@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/space_cat_zap.h"
 #include "common/whole_game.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -22,6 +24,7 @@
 #include "enemies/enemy_spout_shooter.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
+#include "enemies/space_cat.h"
 #include "enemies/tunnel_controller.h"
 #include "level_objects/breakable_block.h"
 #include "level_objects/falling_lava.h"
@@ -424,19 +427,33 @@ class SegmentPortal : public ::testing::TestWithParam<PortalCase> {};
 
 TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
   const PortalCase& c = GetParam();
-  const bool underground = c.world == "Underground";
+  const std::map<std::string, std::pair<const char*, int>> scenes = {
+      {"Underground", {"03 underground", 11}}, {"Canyon", {"04 canyon", 21}}, {"Jungle", {"05 jungle", 31}},
+      {"Spaceship", {"06 spaceship", 41}}};
+  const auto& [scene, level] = scenes.at(c.world);
   for (const char* mode : {"easy", "normal", "hard"}) {
-    ShippedSegment s(underground ? "03 underground" : "04 canyon", underground ? 11 : 21, c.world, c.segment.name,
-                     c.segment.flipped, mode);
+    ShippedSegment s(scene, level, c.world, c.segment.name, c.segment.flipped, mode);
     ASSERT_NE(s.segment, nullptr);
-    s.Only("none");
     auto* lm = s.segment->GetComponent<fk::LevelManager>();
     ASSERT_TRUE(lm->portal) << mode;
     eng::SceneObject* portal = lm->portal.Get();
     const bool hard = std::string(mode) == "hard";
     const int enemies = hard ? lm->totalEnemiesInLevelHard : lm->totalEnemiesInLevelEasy;
-    EXPECT_EQ(enemies, static_cast<int>(lm->Enemies.size())) << mode << ": every enemy it lists counts";
-    for (int i = 0; i < enemies; ++i) lm->GotEnemy();
+    // A Spaceship segment's cat is caught by its own barrier once the cans are taken; the other
+    // worlds' enemies stand in as defeated (their defeats are played in their own tests).
+    fk::SpaceCat* cat = s.segment->GetComponentInChildren<fk::SpaceCat>();
+    if (cat != nullptr) {
+      s.Only("electricityBarrier");
+      for (eng::SceneObject* e : s.Group("enemies")->Children()) e->SetActive(e == &cat->Object());
+      s.Group("enemies")->SetActive(true);
+      EXPECT_EQ(enemies, 1) << mode << ": the cat counts, the shooters do not";
+    } else {
+      s.Only("none");
+      if (c.world != "Jungle") {
+        EXPECT_EQ(enemies, static_cast<int>(lm->Enemies.size())) << mode << ": every enemy it lists counts";
+      }
+      for (int i = 0; i < enemies; ++i) lm->GotEnemy();
+    }
     int cans = 0;
     for (const auto& can : lm->QTC) {
       if (!can->ActiveInHierarchy()) continue;
@@ -449,6 +466,11 @@ TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
                                                                                        : lm->totalCansInLevelEasy)
         << mode;
     EXPECT_GT(cans, 0) << mode;
+    if (cat != nullptr) {
+      EXPECT_FALSE(portal->ActiveSelf()) << mode << ": shut while the cat is still to catch";
+      ASSERT_TRUE(fktest::ZapCat(s.engine, *cat)) << mode << ": the barrier catches the cat";
+      ASSERT_TRUE(portal->ActiveSelf()) << mode << ": opened by the catch";
+    }
     ASSERT_TRUE(portal->ActiveSelf()) << mode << ": opened by the last can";
     s.StandAt(portal->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
     EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->bonusRoomActive; })) << mode << ": the portal leads into a room";
@@ -457,7 +479,7 @@ TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
 
 std::vector<PortalCase> PortalCases() {
   std::vector<PortalCase> out;
-  for (const char* world : {"Underground", "Canyon"}) {
+  for (const char* world : {"Underground", "Canyon", "Jungle", "Spaceship"}) {
     for (const Case& c : Cases(world)) out.push_back({world, c});
   }
   return out;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_worlds.h"
 #include "common/whole_game.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
@@ -43,15 +44,8 @@ constexpr int kSettleFrames = 40;   // standing still before a step starts
 constexpr int kStepFrames = 150;    // a step that takes longer has failed
 constexpr float kEntryTop = -16;    // the entry ledge's top, below a segment's own cells
 
-struct WorldInfo {
-  const char* world;
-  const char* scene;
-  int level;
-};
-constexpr WorldInfo kWorlds[] = {{"Underground", "03 underground", 11},
-                                 {"Canyon", "04 canyon", 21},
-                                 {"Jungle", "05 jungle", 31},
-                                 {"Spaceship", "06 spaceship", 41}};
+using fktest::kWorlds;
+using fktest::WorldInfo;
 
 char Mirror(char side) { return side == 'L' ? 'R' : side == 'R' ? 'L' : side; }
 // Where the climb of a segment entering at this (placed) side starts, and where it ends.
