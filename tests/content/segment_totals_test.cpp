@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,20 +25,6 @@ namespace {
 
 using fktest::kWorlds;
 using fktest::WorldInfo;
-
-// The climbing and boss segments of a world, as "segments/NAME" and "boss/NAME".
-std::vector<std::string> SegmentFiles(const std::string& world) {
-  std::vector<std::string> out;
-  for (const char* folder : {"segments", "boss"}) {
-    const auto dir = std::filesystem::path(FK_ASSETS_DIR) / "resources" / "LEVELS" / world / folder;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      const std::string stem = e.path().stem().string();
-      if (stem.rfind("section", 0) == 0) out.push_back(std::string(folder) + "/" + stem);
-    }
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 // Whether `o` is switched off by one of the segment's difficulty sets (other inactive objects,
 // such as the later Glommers of a chain, still come into play).
@@ -84,7 +69,7 @@ TEST_P(SegmentTotals, EachModesEnemyTotalIsWhatCanBeDefeatedInThatMode) {
   fktest::Game game;
   game.Load(w.scene, w.level);
   game.engine.RunFrames(2);
-  const std::vector<std::string> files = SegmentFiles(w.world);
+  const std::vector<std::string> files = fktest::SegmentFiles(w.world);
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {
     eng::SceneObject* source = game.engine.LoadTemplate(std::string("LEVELS/") + w.world + "/" + file);

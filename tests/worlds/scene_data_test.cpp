@@ -90,7 +90,7 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {};
-const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget"};
+const std::set<std::string> kAwaitingTags = {};
 
 struct Placement {
   std::string file;
