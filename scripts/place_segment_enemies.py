@@ -197,13 +197,16 @@ def place_cat(path):
     catAt = [(a + b) / 2 - 0.25, top + 1, 0]
     pair = next(p for p in ((2, 3), (3, 4), (1, 2), (4, 5), (5, 6), (0, 1), (6, 7)) if not busy(p[0], False) and not busy(p[1], False) and rest not in p)
     A, B = ls[pair[0]], ls[pair[1]]
-    # The hatch juts 2 from under B's near edge toward A, its top flush with B's, over the jump
-    # up from A's edge but above the head of one jumping onto A; the computer at A's far end
-    # opens it, and it slides in under B, out of the way.
+    # The hatch closes the whole row at B's height from B's near edge to the hull on A's side,
+    # its top flush with B's and above the head of one jumping onto A, so that nothing gets
+    # above A while it is shut; the computer at A's far end opens it, and it slides into the
+    # hull, out of the way. Its closer spans the doorway above it.
     right = B[0] >= A[0]  # B lies right of A
-    doorX = B[0] - 0.5 if right else B[1] + 0.5
+    near, wall = (B[0], -9) if right else (B[1], 9)
+    width = abs(near - wall)
+    doorX = (near + wall) / 2
     doorY = B[2] - 0.25
-    openX = doorX + 3.5 if right else doorX - 3.5
+    openX = doorX - width if right else doorX + width
     computerX = A[0] + 1 if right else A[1] - 1
 
     cat = {"id": "cat0", "instance": "LEVELS/common/spaceCat", "position": catAt,
@@ -217,7 +220,10 @@ def place_cat(path):
         {"id": "computer0", "instance": "LEVELS/common/computer", "position": [computerX, A[2] + 1, 0],
          "set": {"ComputerSwitch": {"door": {"ref": "door0/door"}, "catScript": {"ref": "cat0"}, "lm": {"ref": "lm"}}}},
         {"id": "door0", "instance": "LEVELS/common/spaceDoor", "position": [doorX, doorY, 0],
-         "override": {"door": {"set": {"SpaceDoor": {"lm": {"ref": "lm"}, "openPosition": openX, "closedPosition": 0}}}}},
+         "override": {"door": {"set": {"SpaceDoor": {"lm": {"ref": "lm"}, "openPosition": openX, "closedPosition": 0},
+                                       "BoxCollider": {"size": [width, 0.5]}, "SpriteRenderer": {"size": [width, 0.5]}}},
+                      "shadow": {"set": {"SpriteRenderer": {"size": [width, 0.3]}}},
+                      "closer": {"set": {"BoxCollider": {"size": [width, 1]}}}}},
     ]
     lm["Enemies"] = [e for e in lm["Enemies"] if e["ref"] != "cat0"] + [{"ref": "cat0"}]
     # The cat counts toward the portal when a barrier first zaps it; the shooters never do.
