@@ -91,7 +91,7 @@ TEST_F(SegmentWindow, ASpaceDoorSlidOpenByItsComputer) {
   EXPECT_EQ(computer->engaged, -1);
   EXPECT_FALSE(door->myCollider->Enabled());
   const float x = door->Object().GetTransform().Position().x;
-  EXPECT_TRUE(x < -0.6f && x > -3.9f) << "photographed as it slides in along the ledge, at " << x;
+  EXPECT_TRUE(x > 4.1f && x < 13.9f) << "photographed as it slides into the hull, at " << x;
   Photograph("space_door_open");
 }
 
