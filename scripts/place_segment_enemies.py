@@ -109,9 +109,14 @@ def nodes_for(ls):
 
 
 def node_spec(n, prefix, template):
-    """A path node instance named "Transporter<id>", its trigger on the ledge's end."""
+    """A path node instance named "Transporter<id>", its trigger on the ledge's end; an edge
+    marker also carries the edge's record, with the same type and its neighbours."""
     s = {"Transporter": dict({"id": n["id"], "edgeType": n["type"]}, **n["links"])}
     s["BoxCollider"] = {"offset": [0.5 * n["type"], 0]}
+    if template.endswith("platformEdge"):
+        names = {"edgeLeftID": "edgeLeft", "edgeRightID": "edgeRight", "edgeAboveID": "edgeAbove", "edgeBelowID": "edgeBelow"}
+        s["PlatformEdge"] = dict({"edgeType": n["type"]},
+                                 **{names[k]: {"ref": "%s%d" % (prefix, v)} for k, v in n["links"].items()})
     return {"id": "%s%d" % (prefix, n["id"]), "name": "Transporter%d" % n["id"], "instance": template,
             "position": [n["x"], n["y"], 0], "set": s}
 

@@ -75,8 +75,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"Merchant", "segments and bonus rooms"},
     {"ObjectToggle", "segments and bonus rooms"},
     {"ParticlePlayer", "segments and bonus rooms"},
-    {"Platform", "segments and bonus rooms"},
-    {"PlatformEdge", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
     {"RotateY", "segments and bonus rooms"},
     {"Rotator", "segments and bonus rooms"},
