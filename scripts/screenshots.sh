@@ -5,7 +5,8 @@
 # lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
 # windowed whole-game test of the debug build, which plays to them; an Ape's chase, a SpaceCat
 # teleporting, a space door opened by its computer, a bonus portal open and the room it leads
-# into, and a sand worm leaving its tunnel from the windowed segment test.
+# into, and a sand worm leaving its tunnel from the windowed segment test; the editor's slot list
+# from the windowed editor test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -51,22 +52,22 @@ shots+=("bonus|bonusRoomShot|60|$shot_assets")
 # The editor with a small level drawn by scripted clicks (screen pixels from the bottom left):
 # ground with a lava pool, ledges, cans, a portal and a Glommer.
 cat > "$data/editor.input" <<'INPUT'
-frame 20: click 166 570
+frame 20: click 166 550
 frame 26: drag 323 149 470 149 8
 frame 40: drag 805 149 1210 149 16
 frame 62: drag 450 318 700 318 10
 frame 78: drag 830 403 1080 403 10
 frame 94: drag 323 234 450 234 6
-frame 106: click 166 503
+frame 106: click 166 483
 frame 112: drag 492 149 785 149 12
-frame 130: click 166 303
+frame 130: click 166 283
 frame 136: click 915 446
 frame 140: click 1000 446
 frame 144: click 1085 446
 frame 148: click 492 361
-frame 154: click 166 170
+frame 154: click 166 150
 frame 160: click 366 276
-frame 168: click 166 370
+frame 168: click 166 350
 frame 174: click 620 361
 frame 182: click 149 196
 INPUT
@@ -91,6 +92,14 @@ FK_SCREENSHOT_DIR="$out" "$played" >"$data/played.log" 2>&1 || { tail -20 "$data
 for name in touch_pads lose_menu pause_menu final_boss winner; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done
+
+# The editor's load list with the edited slot lit, from the windowed editor test of the release build.
+editor_window=build/release/tests/editor/editor_window_tests
+[ -x "$editor_window" ] || cmake --build --preset release -j 3 --target editor_window_tests >/dev/null
+mkdir -p "$data/editor_shots"
+FK_EDITOR_SHOTS="$data/editor_shots" "$editor_window" --gtest_filter='*SlotRows*' >"$data/editor.log" 2>&1 &&
+  cp "$data/editor_shots/editor_slots.png" "$out/" || { tail -20 "$data/editor.log" >&2; echo "screenshots: the editor's slots failed" >&2; }
+[ -f "$out/editor_slots.png" ] && echo "screenshots: $out/editor_slots.png"
 
 # The segments' enemies at their moments, from the windowed segment test of the release build.
 segments=build/release/tests/worlds/segment_window_tests

@@ -131,6 +131,7 @@ void NameSelectorField::OnPress(bool pressed) {
 
 void LevelSlotSelected::Describe(eng::ClassBuilder<LevelSlotSelected>& c) {
   c.Field("myText", &LevelSlotSelected::myText)
+      .Required()
       .Field("editorScript", &LevelSlotSelected::editorScript)
       .Method("ClickedOn", &LevelSlotSelected::ClickedOn);
 }
@@ -145,6 +146,7 @@ void LevelSlotSelected::ClickedOn() {
 
 void SaveLevelSlotSelected::Describe(eng::ClassBuilder<SaveLevelSlotSelected>& c) {
   c.Field("myText", &SaveLevelSlotSelected::myText)
+      .Required()
       .Field("editorScript", &SaveLevelSlotSelected::editorScript)
       .Method("ClickedOn", &SaveLevelSlotSelected::ClickedOn);
 }

@@ -118,7 +118,9 @@ int RoundedInt(float v) { return static_cast<int>(std::lround(v)); }
 void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
   c.Field("bossLevels", &LevelEditor::bossLevels)
       .Field("gridPrefab", &LevelEditor::gridPrefab)
+      .Required()
       .Field("clickableGridGroup", &LevelEditor::clickableGridGroup)
+      .Required()
       .Field("platformTiles", &LevelEditor::platformTiles)
       .Field("undergroundPlatformTiles", &LevelEditor::undergroundPlatformTiles)
       .Field("canyonPlatformTiles", &LevelEditor::canyonPlatformTiles)
@@ -187,16 +189,28 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Field("selectEnvironmentObject", &LevelEditor::selectEnvironmentObject)
       .Field("selectEnvironmentText", &LevelEditor::selectEnvironmentText)
       .Field("loadLevelMenu", &LevelEditor::loadLevelMenu)
+      .Required()
       .Field("loadLevelPrefab", &LevelEditor::loadLevelPrefab)
+      .Required()
       .Field("loadlevelScrollGroup", &LevelEditor::loadlevelScrollGroup)
+      .Required()
       .Field("saveLevelMenu", &LevelEditor::saveLevelMenu)
+      .Required()
       .Field("saveLevelPrefab", &LevelEditor::saveLevelPrefab)
+      .Required()
       .Field("savelevelScrollGroup", &LevelEditor::savelevelScrollGroup)
+      .Required()
+      .Field("editedSlotColor", &LevelEditor::editedSlotColor)
       .Field("nameSaveFileMenu", &LevelEditor::nameSaveFileMenu)
+      .Required()
       .Field("nameSaveFileText", &LevelEditor::nameSaveFileText)
+      .Required()
       .Field("exportLevelMenu", &LevelEditor::exportLevelMenu)
+      .Required()
       .Field("exportLevelEmail", &LevelEditor::exportLevelEmail)
+      .Required()
       .Field("exportLevelNotes", &LevelEditor::exportLevelNotes)
+      .Required()
       .Field("currentLevelName", &LevelEditor::currentLevelName)
       .Field("emailErrorMessage", &LevelEditor::emailErrorMessage)
       .Field("emailerScript", &LevelEditor::emailerScript)
@@ -225,6 +239,7 @@ void LevelEditor::Describe(eng::ClassBuilder<LevelEditor>& c) {
       .Method("GetPastedText", &LevelEditor::GetPastedText)
       .Method("ImportClipboardData", &LevelEditor::ImportClipboardData)
       .Method("ShowExportLevelMenu", &LevelEditor::ShowExportLevelMenu)
+      .Method("HideExportLevelMenu", &LevelEditor::HideExportLevelMenu)
       .Method("ExportLevelRequest", &LevelEditor::ExportLevelRequest)
       .Method("HideEmailErrorMessage", &LevelEditor::HideEmailErrorMessage)
       .Method("ExportSucceeded", &LevelEditor::ExportSucceeded)
@@ -672,6 +687,16 @@ void LevelEditor::RefreshLoadAndSaveMenus() {
     if (n < static_cast<int>(loadLevelItemText.size())) SetText(loadLevelItemText[n], label);
     if (n < static_cast<int>(saveLevelItemText.size())) SetText(saveLevelItemText[n], label);
   }
+  const int edited = Store().GetInt(kCurrentlyEditedLevel, kNoRecord);
+  auto light = [&](const eng::ObjectRef& prefab, const std::vector<eng::ObjectRef>& rows) {
+    const eng::HudSprite* plain = prefab.Get() ? prefab.Get()->GetComponent<eng::HudSprite>() : nullptr;
+    for (size_t n = 0; n < rows.size(); ++n) {
+      eng::HudSprite* row = rows[n].Get() ? rows[n].Get()->GetComponent<eng::HudSprite>() : nullptr;
+      if (row && plain) row->SetColor(static_cast<int>(n) == edited ? editedSlotColor : plain->GetColor());
+    }
+  };
+  light(loadLevelPrefab, loadLevelItem);
+  light(saveLevelPrefab, saveLevelItem);
 }
 
 void LevelEditor::ClearData(bool clearSavedData) {
@@ -1072,6 +1097,12 @@ void LevelEditor::ExportLevelRequest() {
   Store().SetString(kUserEmail, email);
   Store().SetString(kUserNotes, Emailer::CappedNotes(notesInput ? notesInput->value : std::string()));
   ExportData(false, slot, true);
+}
+
+void LevelEditor::HideExportLevelMenu() {
+  if (currentEditMode != EditModes::ExportLevel) return;
+  currentEditMode = previousMode;
+  eng::SetActive(exportLevelMenu, false);
 }
 
 void LevelEditor::HideEmailErrorMessage() { eng::SetActive(emailErrorMessage, false); }

@@ -85,6 +85,8 @@ class LevelEditor : public eng::Component, public TransporterGate {
   eng::Ref<eng::HudLabel> selectEnvironmentText;
   eng::ObjectRef loadLevelMenu, loadLevelPrefab, loadlevelScrollGroup;
   eng::ObjectRef saveLevelMenu, saveLevelPrefab, savelevelScrollGroup;
+  // The row of the slot being edited, in both lists; the others keep their template's colour.
+  eng::Color editedSlotColor{0.2f, 0.5f, 0.3f, 1};
   eng::ObjectRef nameSaveFileMenu;
   eng::Ref<eng::HudTextInput> nameSaveFileText;
   eng::ObjectRef exportLevelMenu;
@@ -356,6 +358,7 @@ class LevelEditor : public eng::Component, public TransporterGate {
   void OnPhysicsStep() override;
 
   // Slot labels and clearing.
+  // Also lights the rows of the slot being edited.
   void RefreshLoadAndSaveMenus();
   void ClearData(bool clearSavedData);
   static std::string SlotLabel(int slot, const std::string& slotText);
@@ -392,6 +395,8 @@ class LevelEditor : public eng::Component, public TransporterGate {
   // Level mail.
   void ShowExportLevelMenu();
   void ExportLevelRequest();
+  // Closes the mail form unsent.
+  void HideExportLevelMenu();
   void HideEmailErrorMessage();
   void ExportSucceeded();
   void ExportFailed(std::string errorMsg);

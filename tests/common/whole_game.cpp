@@ -132,10 +132,12 @@ void Game::Script(const std::string& lines) {
 
 eng::Vector3 Game::PlayerAt() const { return player->GetTransform().Position(); }
 
-eng::MovementMode Game::Mode() const {
-  const auto* core = player->GetComponent<eng::CharacterCore>();
+eng::MovementMode Game::Mode() const { return Core().movementMode; }
+
+eng::CharacterCore& Game::Core() const {
+  auto* core = player->GetComponent<eng::CharacterCore>();
   if (core == nullptr) throw std::logic_error("the Fuzzlet has no character core");
-  return core->movementMode;
+  return *core;
 }
 
 uint64_t Game::StateHash() {

@@ -38,6 +38,8 @@ class Game {
   void Script(const std::string& lines);
   eng::Vector3 PlayerAt() const;
   eng::MovementMode Mode() const;
+  // The Fuzzlet's character core; throws when it has none.
+  eng::CharacterCore& Core() const;
   // The game's state as one number: every object's name, activity and transform, the level
   // controller's scores and every stored value.
   uint64_t StateHash();

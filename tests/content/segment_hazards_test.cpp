@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <map>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/shipped_segment.h"
 #include "common/space_cat_zap.h"
 #include "common/whole_game.h"
 #include "platform/audio/audio_source.h"
@@ -41,102 +40,7 @@
 
 namespace {
 
-// A world scene as the executable runs it, with its run swapped for one shipped segment at the
-// first slot and the rising lava switched off.
-class ShippedSegment {
- public:
-  ShippedSegment(const char* scene, int level, const std::string& world, const std::string& name, bool flipped,
-                 const char* mode = nullptr) {
-    if (mode != nullptr) game.platform.Stores().Encrypted().SetString("gameMode", mode);
-    game.Load(scene, level);
-    engine.RunFrames(2);
-    for (auto& s : game.gc->levelObjectsArray) {
-      if (s) engine.Destroy(s.Get());
-    }
-    if (game.gc->lavaLayer) game.gc->lavaLayer->SetActive(false);
-    // A push or a fall must not carry the Fuzzlet into the first level's tutorial door.
-    for (eng::SceneObject* door : engine.FindAllWithTag("Tutorial")) door->SetActive(false);
-    eng::SceneObject* source = engine.LoadTemplate("LEVELS/" + world + "/segments/" + name);
-    if (source == nullptr) return;
-    segment = engine.Instantiate(source, {0, 0, 0}, game.gc->mainGameplayObject.Get());
-    if (flipped) segment->SendMessage("FlipLevel");
-    segment->SendMessage("ActivateLevelManager");
-    engine.RunFrames(1);
-  }
-
-  eng::SceneObject* Group(const char* name) const { return segment ? segment->FindChild(name) : nullptr; }
-  // The group's children made from a template (their names are the template's root names).
-  std::vector<eng::SceneObject*> Instances(const char* group, const std::string& templateName) const {
-    std::vector<eng::SceneObject*> out;
-    if (eng::SceneObject* g = Group(group)) {
-      for (eng::SceneObject* c : g->Children()) {
-        if (c->GetName().rfind(templateName, 0) == 0) out.push_back(c);
-      }
-    }
-    return out;
-  }
-  // Switches off the segment's enemies and every hazard but those made from `keep`, so that
-  // only the piece under test can hurt the Fuzzlet.
-  void Only(const std::string& keep) {
-    if (eng::SceneObject* e = Group("enemies")) e->SetActive(false);
-    if (eng::SceneObject* h = Group("hazards")) {
-      for (eng::SceneObject* c : h->Children()) c->SetActive(c->GetName().rfind(keep, 0) == 0);
-    }
-  }
-  // A gem of the controller's pools lying on a ledge, ready to be taken.
-  eng::SceneObject* RestingGem() const {
-    fk::GameController& gc = *game.gc;
-    for (const auto* pool : {&gc.redGemObject, &gc.greenGemObject, &gc.blueGemObject, &gc.yellowGemObject}) {
-      for (const auto& collider : *pool) {
-        eng::Collider* c = collider.Get();
-        if (c == nullptr || !c->Object().ActiveInHierarchy()) continue;
-        auto* reward = c->Object().GetComponent<fk::RewardController>();
-        if (reward && reward->timeOutActive) return &c->Object();
-      }
-    }
-    return nullptr;
-  }
-  // The copies of the scene's reward pool that stand waiting to be taken.
-  std::vector<eng::SceneObject*> WaitingRewards() const {
-    std::vector<eng::SceneObject*> out;
-    eng::SceneObject* pool = engine.Find("rewardPoolController");
-    if (pool == nullptr) return out;
-    for (const auto& ref : pool->GetComponent<fk::RewardPoolController>()->rewardObjectPool) {
-      if (ref && ref->ActiveInHierarchy()) out.push_back(ref.Get());
-    }
-    return out;
-  }
-  // Squishes the enemy whose body stands at `body` from above, then takes what it dropped from
-  // the reward pool; returns the gems gained.
-  int SquishAndTakeRewards(eng::Vector3 body, const std::function<bool()>& gone) {
-    StandAt({body.x, body.y + 1.6f, 0});
-    if (!RunUntil(2, gone)) return -1;
-    const std::vector<eng::SceneObject*> rewards = WaitingRewards();
-    if (rewards.empty()) return -2;
-    const int gems = game.gc->gemsCollected;
-    StandAt(rewards[0]->GetTransform().Position());
-    RunUntil(1, [&] { return WaitingRewards().empty(); });
-    return WaitingRewards().empty() ? game.gc->gemsCollected - gems : -3;
-  }
-  bool Grounded() const { return game.player->GetComponent<eng::CharacterCore>()->Grounded(); }
-  void StandAt(eng::Vector3 p) {
-    game.player->GetTransform().SetPosition(p);
-    game.player->GetComponent<eng::CharacterCore>()->velocity = {};
-  }
-  // Runs up to `seconds` of game time until `done`.
-  template <class F>
-  bool RunUntil(float seconds, F done) {
-    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-      engine.RunFrame();
-      if (done()) return true;
-    }
-    return false;
-  }
-
-  fktest::Game game;
-  eng::Engine& engine = game.engine;
-  eng::SceneObject* segment = nullptr;
-};
+using fktest::ShippedSegment;
 
 struct Case {
   std::string name;
@@ -169,7 +73,7 @@ std::vector<Case> CasesWith(const std::string& world, const std::string& templat
 // Standing on the ledge under a drip, the Fuzzlet is hit by its stream within one cycle; a step
 // and a half aside it is not.
 TEST_P(UndergroundHazards, TheDripsStreamReachesItsLedgeAndHurtsTheFuzzletUnderIt) {
-  ShippedSegment s("03 underground", 11, "Underground", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Underground", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   const std::vector<eng::SceneObject*> drips = s.Instances("hazards", "lavaDrip");
   ASSERT_FALSE(drips.empty()) << "no drip";
@@ -181,24 +85,23 @@ TEST_P(UndergroundHazards, TheDripsStreamReachesItsLedgeAndHurtsTheFuzzletUnderI
     const int health = s.game.gc->playerHealth;
     bool beside = false;
     for (float dx : {1.5f, -1.5f}) {
-      s.StandAt({under.x + dx, under.y + 0.1f, 0});
-      s.engine.RunFrames(20);
+      s.StandAt({under.x + dx, under.y + 0.1f, 0}, 20);
       if (s.Grounded() && std::abs(s.game.PlayerAt().y - under.y) < 0.1f) {
         beside = true;
         break;
       }
     }
     EXPECT_TRUE(beside) << "a ledge beside the stream's end";
-    EXPECT_FALSE(s.RunUntil(5, [&] { return s.game.gc->playerHealth < health; })) << "hurt beside the stream";
+    EXPECT_FALSE(s.RunFramesUntil(300, [&] { return s.game.gc->playerHealth < health; })) << "hurt beside the stream";
     s.StandAt({under.x, under.y + 0.1f, 0});
-    EXPECT_TRUE(s.RunUntil(5, [&] { return s.game.gc->playerHealth < health; })) << "the stream at x " << under.x;
+    EXPECT_TRUE(s.RunFramesUntil(300, [&] { return s.game.gc->playerHealth < health; })) << "the stream at x " << under.x;
   }
 }
 
 // Breaking the block under a falling-lava trap takes its plug out: the lava falls onto the
 // block's ledge, hurts the Fuzzlet standing there, then sinks away.
 TEST_P(UndergroundHazards, BreakingTheBlockReleasesTheLavaAboveItOntoTheFuzzlet) {
-  ShippedSegment s("03 underground", 11, "Underground", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Underground", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   const std::vector<eng::SceneObject*> traps = s.Instances("hazards", "fallingLavaTrap");
   ASSERT_EQ(traps.size(), 1u);
@@ -215,8 +118,8 @@ TEST_P(UndergroundHazards, BreakingTheBlockReleasesTheLavaAboveItOntoTheFuzzlet)
 
   s.StandAt({block.x, block.y - 0.5f, 0});  // on the block's ledge, touching it
   const int health = s.game.gc->playerHealth;
-  EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->playerHealth < health; })) << "the falling lava hurts";
-  EXPECT_TRUE(s.RunUntil(4, [&] { return !lava->ActiveInHierarchy(); })) << "the lava sinks away";
+  EXPECT_TRUE(s.RunFramesUntil(240, [&] { return s.game.gc->playerHealth < health; })) << "the falling lava hurts";
+  EXPECT_TRUE(s.RunFramesUntil(240, [&] { return !lava->ActiveInHierarchy(); })) << "the lava sinks away";
   EXPECT_NEAR(lava->GetTransform().Position().y, falling->landingPoint - 1, 0.05f);
   EXPECT_NEAR(falling->landingPoint, block.y, 0.01f) << "it lands on the block's ledge";
 }
@@ -224,7 +127,7 @@ TEST_P(UndergroundHazards, BreakingTheBlockReleasesTheLavaAboveItOntoTheFuzzlet)
 // A spout shooter throws bouncing shots along its ledge that hurt the Fuzzlet; squished from
 // above it drops three rewards from the scene's pool, which the Fuzzlet takes together.
 TEST_P(UndergroundSpouts, ASpoutShooterThrowsShotsThatHurtAndDropsRewardsWhenSquished) {
-  ShippedSegment s("03 underground", 11, "Underground", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Underground", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   const std::vector<eng::SceneObject*> spouts = s.Instances("enemies", "spoutShooter");
   ASSERT_EQ(spouts.size(), 1u);
@@ -236,7 +139,7 @@ TEST_P(UndergroundSpouts, ASpoutShooterThrowsShotsThatHurtAndDropsRewardsWhenSqu
   const float ahead = spout->projectileSpeed > 0 ? 1.0f : -1.0f;
   const int health = s.game.gc->playerHealth;
   s.StandAt({at.x + 1.2f * ahead, at.y - 0.4f, 0});
-  EXPECT_TRUE(s.RunUntil(6, [&] { return s.game.gc->playerHealth < health; })) << "a shot reaches the Fuzzlet on its ledge";
+  EXPECT_TRUE(s.RunFramesUntil(360, [&] { return s.game.gc->playerHealth < health; })) << "a shot reaches the Fuzzlet on its ledge";
   s.engine.RunFrames(90);  // the damage period ends
   EXPECT_EQ(s.SquishAndTakeRewards(at, [&] { return !spouts[0]->ActiveInHierarchy(); }), 30) << "three yellow gems";
 }
@@ -247,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, UndergroundSpouts, ::testing::ValuesIn(CasesWi
 // A Glommer squished from above throws a gem the Fuzzlet can take, and the next Glommer of its
 // chain pops in where it stood, facing and ranging as its segment is mirrored.
 TEST_P(UndergroundHazards, ASquishedGlommerDropsAGemAndLetsTheNextOfItsChainIn) {
-  ShippedSegment s("03 underground", 11, "Underground", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Underground", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   s.Only("none");
   s.Group("enemies")->SetActive(true);
@@ -266,12 +169,13 @@ TEST_P(UndergroundHazards, ASquishedGlommerDropsAGemAndLetsTheNextOfItsChainIn) 
   const eng::Vector3 body = glommer->enemyObject->GetTransform().Position();
   s.StandAt({body.x, body.y + 2.5f, 0});
   const int gems = s.game.gc->gemsCollected;
-  ASSERT_TRUE(s.RunUntil(2, [&] { return glommer->status == fk::Glommer::EnemyStatus::squished; })) << "squished";
+  ASSERT_TRUE(s.RunFramesUntil(120, [&] { return glommer->status == fk::Glommer::EnemyStatus::squished; })) << "squished";
   eng::SceneObject* gem = nullptr;
-  ASSERT_TRUE(s.RunUntil(4, [&] { return (gem = s.RestingGem()) != nullptr; })) << "the squish threw a gem that landed";
+  ASSERT_TRUE(s.RunFramesUntil(240, [&] { return (gem = s.RestingGem()) != nullptr; })) << "the squish threw a gem that landed";
   s.StandAt(gem->GetTransform().Position());
-  EXPECT_TRUE(s.RunUntil(1, [&] { return s.game.gc->gemsCollected > gems; })) << "the gem is taken";
-  EXPECT_TRUE(s.RunUntil(2, [&] { return !first->ActiveInHierarchy(); })) << "the squished Glommer is gone";
+  EXPECT_TRUE(s.RunFramesUntil(60, [&] { return s.game.gc->gemsCollected > gems; })) << "the gem is taken";
+  s.engine.RunFrames(1);  // a frame first, gone or not: what follows counts from it
+  EXPECT_TRUE(s.RunFramesUntil(119, [&] { return !first->ActiveInHierarchy(); })) << "the squished Glommer is gone";
 
   if (!next) return;
   ASSERT_TRUE(next->ActiveSelf()) << "the next Glommer pops in";
@@ -289,14 +193,13 @@ class CanyonHazards : public ::testing::TestWithParam<Case> {};
 // A worm patrolling its ledge crawls into its tunnel end while the Fuzzlet stands at the mate,
 // comes out of the mate and patrols the mate's ledge, between that end's range edges.
 TEST_P(CanyonHazards, AWormDivesIntoItsTunnelAndLeavesTheMateNearerTheFuzzlet) {
-  ShippedSegment s("04 canyon", 21, "Canyon", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Canyon", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   s.Only("none");
   s.Group("enemies")->SetActive(true);
   const std::vector<eng::SceneObject*> ends = s.Instances("enemies", "tunnelEnd");
   ASSERT_EQ(ends.size(), 2u);
-  auto* lm = s.segment->GetComponent<fk::LevelManager>();
-  ASSERT_EQ(lm->tunnels.size(), 2u);
+  ASSERT_EQ(s.lm->tunnels.size(), 2u);
   for (eng::SceneObject* end : ends) {
     auto* t = end->GetComponent<fk::TunnelController>();
     ASSERT_TRUE(t->Paired());
@@ -316,7 +219,7 @@ TEST_P(CanyonHazards, AWormDivesIntoItsTunnelAndLeavesTheMateNearerTheFuzzlet) {
   const eng::Vector3 exit = mate->GetTransform().Position();
   s.StandAt({exit.x, exit.y - 0.4f, 0});
   bool sawExit = false;
-  ASSERT_TRUE(s.RunUntil(12, [&] {
+  ASSERT_TRUE(s.RunFramesUntil(720, [&] {
     sawExit = sawExit || worm->status == fk::SandWorm::EnemyStatus::exitingHole;
     if (worm->status == fk::SandWorm::EnemyStatus::exitingHole) s.StandAt({exit.x, exit.y - 0.4f, 0});
     return sawExit && worm->status == fk::SandWorm::EnemyStatus::patrolling;
@@ -338,7 +241,7 @@ TEST_P(CanyonHazards, AWormDivesIntoItsTunnelAndLeavesTheMateNearerTheFuzzlet) {
 // Breaking the block under a boulder trap releases the boulder onto the block's ledge: it hurts
 // the Fuzzlet standing there and stays as a platform.
 TEST_P(CanyonHazards, BreakingTheBlockDropsTheBoulderAboveItOntoTheFuzzlet) {
-  ShippedSegment s("04 canyon", 21, "Canyon", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Canyon", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   s.Only("fallingBlockTrap");
   const std::vector<eng::SceneObject*> traps = s.Instances("hazards", "fallingBlockTrap");
@@ -352,27 +255,26 @@ TEST_P(CanyonHazards, BreakingTheBlockDropsTheBoulderAboveItOntoTheFuzzlet) {
   EXPECT_EQ(falling->status, fk::FallingObject::ObjectStatus::Loaded);
   s.StandAt({block.x, block.y - 0.5f, 0});
   const int health = s.game.gc->playerHealth;
-  EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->playerHealth < health; })) << "the boulder hurts";
-  EXPECT_TRUE(s.RunUntil(2, [&] { return falling->status == fk::FallingObject::ObjectStatus::Idle; }));
+  EXPECT_TRUE(s.RunFramesUntil(240, [&] { return s.game.gc->playerHealth < health; })) << "the boulder hurts";
+  EXPECT_TRUE(s.RunFramesUntil(120, [&] { return falling->status == fk::FallingObject::ObjectStatus::Idle; }));
   EXPECT_NEAR(boulder->GetTransform().Position().y, block.y, 0.01f) << "landed on the block's ledge";
   EXPECT_EQ(boulder->GetTag(), "Platforms");
 }
 
 // A spike trap springs every few seconds: it hurts the Fuzzlet standing on it, not one beside it.
 TEST_P(CanyonHazards, ASpikeTrapHurtsTheFuzzletOnItOnlyWhileItsSpikesAreUp) {
-  ShippedSegment s("04 canyon", 21, "Canyon", GetParam().name, GetParam().flipped);
+  ShippedSegment s("Canyon", GetParam().name, fktest::SegmentInFirstSlot(GetParam().flipped));
   ASSERT_NE(s.segment, nullptr);
   s.Only("spikeTrap");
   const std::vector<eng::SceneObject*> traps = s.Instances("hazards", "spikeTrap");
   ASSERT_EQ(traps.size(), 1u);
   const eng::Vector3 at = traps[0]->GetTransform().Position();
   const int health = s.game.gc->playerHealth;
-  s.StandAt({at.x + 1.3f, at.y + 0.1f, 0});
-  s.engine.RunFrames(10);
+  s.StandAt({at.x + 1.3f, at.y + 0.1f, 0}, 10);
   ASSERT_TRUE(s.Grounded()) << "a ledge beside the trap";
-  EXPECT_FALSE(s.RunUntil(4, [&] { return s.game.gc->playerHealth < health; })) << "hurt beside the spikes";
+  EXPECT_FALSE(s.RunFramesUntil(240, [&] { return s.game.gc->playerHealth < health; })) << "hurt beside the spikes";
   s.StandAt({at.x, at.y + 0.1f, 0});
-  EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->playerHealth < health; })) << "the spikes at x " << at.x;
+  EXPECT_TRUE(s.RunFramesUntil(240, [&] { return s.game.gc->playerHealth < health; })) << "the spikes at x " << at.x;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CanyonHazards, ::testing::ValuesIn(Cases("Canyon")), CaseName);
@@ -383,11 +285,9 @@ class SegmentSigns : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SegmentSigns, ASignShowsItsTextInTheSceneMessageBoxWhileTheFuzzletStandsAtIt) {
   const std::string world = GetParam();
-  const char* scene = world == "Underground" ? "03 underground" : "04 canyon";
-  const int level = world == "Underground" ? 11 : 21;
   int signs = 0;
   for (const std::string& name : fktest::ShippedSegments(world)) {
-    ShippedSegment s(scene, level, world, name, false);
+    ShippedSegment s(world, name, fktest::SegmentInFirstSlot(false));
     ASSERT_NE(s.segment, nullptr);
     s.Only("none");
     for (eng::SceneObject* sign : s.Instances("signs", "infoSign")) {
@@ -402,12 +302,10 @@ TEST_P(SegmentSigns, ASignShowsItsTextInTheSceneMessageBoxWhileTheFuzzletStandsA
         shown += lineBreak ? '\n' : info->message[i];
         if (lineBreak) ++i;
       }
-      s.StandAt(sign->GetTransform().Position() + eng::Vector3(0, 0.1f, 0));
-      s.engine.RunFrames(30);
+      s.StandAt(sign->GetTransform().Position() + eng::Vector3(0, 0.1f, 0), 30);
       EXPECT_EQ(box->theText->text, shown) << name;
       EXPECT_TRUE(box->background->ActiveSelf()) << name;
-      s.StandAt(sign->GetTransform().Position() + eng::Vector3(0, 8, 0));
-      s.engine.RunFrames(40);
+      s.StandAt(sign->GetTransform().Position() + eng::Vector3(0, 8, 0), 40);
       EXPECT_FALSE(box->background->ActiveSelf()) << name << ": hidden once the Fuzzlet has gone";
     }
   }
@@ -427,14 +325,10 @@ class SegmentPortal : public ::testing::TestWithParam<PortalCase> {};
 
 TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
   const PortalCase& c = GetParam();
-  const std::map<std::string, std::pair<const char*, int>> scenes = {
-      {"Underground", {"03 underground", 11}}, {"Canyon", {"04 canyon", 21}}, {"Jungle", {"05 jungle", 31}},
-      {"Spaceship", {"06 spaceship", 41}}};
-  const auto& [scene, level] = scenes.at(c.world);
   for (const char* mode : {"easy", "normal", "hard"}) {
-    ShippedSegment s(scene, level, c.world, c.segment.name, c.segment.flipped, mode);
+    ShippedSegment s(c.world, c.segment.name, fktest::SegmentInFirstSlot(c.segment.flipped, mode));
     ASSERT_NE(s.segment, nullptr);
-    auto* lm = s.segment->GetComponent<fk::LevelManager>();
+    fk::LevelManager* lm = s.lm;
     ASSERT_TRUE(lm->portal) << mode;
     eng::SceneObject* portal = lm->portal.Get();
     const bool hard = std::string(mode) == "hard";
@@ -458,8 +352,7 @@ TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
     for (const auto& can : lm->QTC) {
       if (!can->ActiveInHierarchy()) continue;
       EXPECT_FALSE(portal->ActiveSelf()) << mode << ": open before the last can";
-      s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
-      s.engine.RunFrames(3);
+      s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0), 3);
       ++cans;
     }
     EXPECT_EQ(cans, std::string(mode) == "easy" ? lm->totalCansInLevelVeryEasy : hard ? lm->totalCansInLevelHard
@@ -473,7 +366,7 @@ TEST_P(SegmentPortal, OpensInEveryModeWithTheModesCansAndLeadsIntoABonusRoom) {
     }
     ASSERT_TRUE(portal->ActiveSelf()) << mode << ": opened by the last can";
     s.StandAt(portal->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
-    EXPECT_TRUE(s.RunUntil(4, [&] { return s.game.gc->bonusRoomActive; })) << mode << ": the portal leads into a room";
+    EXPECT_TRUE(s.RunFramesUntil(240, [&] { return s.game.gc->bonusRoomActive; })) << mode << ": the portal leads into a room";
   }
 }
 
@@ -493,8 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SegmentPortal, ::testing::ValuesIn(PortalCases
 TEST(SegmentGems, EachGemOfASegmentChimesAsItIsTaken) {
   for (const char* world : {"Underground", "Canyon"}) {
     for (const std::string& name : fktest::ShippedSegments(world)) {
-      ShippedSegment s(std::string(world) == "Underground" ? "03 underground" : "04 canyon",
-                       std::string(world) == "Underground" ? 11 : 21, world, name, false, "easy");
+      ShippedSegment s(world, name, fktest::SegmentInFirstSlot(false, "easy"));
       ASSERT_NE(s.segment, nullptr);
       s.Only("none");
       auto& backend = dynamic_cast<eng::HeadlessAudioBackend&>(eng::AudioSystem::Current()->Backend());
@@ -502,8 +394,7 @@ TEST(SegmentGems, EachGemOfASegmentChimesAsItIsTaken) {
       for (fk::RewardController* gem : s.segment->GetComponentsInChildren<fk::RewardController>(false)) {
         if (gem->Object().GetName().rfind("gem", 0) != 0) continue;
         const int before = backend.Starts("pickupGem");
-        s.StandAt(gem->GetTransform().Position() - eng::Vector3(0, 0.3f, 0));
-        s.engine.RunFrames(3);
+        s.StandAt(gem->GetTransform().Position() - eng::Vector3(0, 0.3f, 0), 3);
         EXPECT_EQ(backend.Starts("pickupGem"), before + 1) << name << " " << gem->Object().GetName();
         ++gems;
       }

@@ -173,6 +173,9 @@ class EditorWindow : public ::testing::Test {
   void Shot(const char* name) {
     const char* shots = std::getenv("FK_EDITOR_SHOTS");
     if (shots == nullptr) return;
+    if (calm) {
+      for (int i = 0; i < 80; ++i) Frame();  // past the saved notice's second
+    }
     EXPECT_EQ(runner->SaveScreenshot(std::string(shots) + "/" + name), "");
   }
 
@@ -183,6 +186,7 @@ class EditorWindow : public ::testing::Test {
   std::unique_ptr<eng::SdlRunner> runner;
   Uint32 window = 0;
   bool held = false;
+  bool calm = false;  // shots wait for passing notices to go
   LevelEditor* editor = nullptr;
 };
 
@@ -247,6 +251,71 @@ TEST_F(EditorWindow, PlacesAPlatformACanAndAGlommerSavesThemAndReadsThemBack) {
   EXPECT_EQ(editor->currentLevelName.Get()->text, "Level: Window Cave");
   editor->ExportData(false, LevelEditor::kTestRecord, false);
   EXPECT_EQ(eng::Prefs::Plain().GetString("slot-100", ""), saved);
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+// The slot rows placed from the scene's row templates: a save row names the slot the level goes
+// into, a load row brings it back, an empty row is refused, and both lists light the row of the
+// slot being edited.
+TEST_F(EditorWindow, SlotRowsSaveAndLoadTheirSlotAndLightTheEditedOne) {
+  eng::LogCapture log;
+  calm = true;
+  const eng::Color plain = editor->saveLevelPrefab.Get()->GetComponent<eng::HudSprite>()->GetColor();
+  auto lit = [&](const std::vector<eng::ObjectRef>& rows) {
+    std::vector<int> out;
+    for (size_t n = 0; n < rows.size(); ++n) {
+      const eng::Color c = rows[n].Get()->GetComponent<eng::HudSprite>()->GetColor();
+      if (c != plain) {
+        EXPECT_EQ(c, editor->editedSlotColor) << "row " << n;
+        out.push_back(static_cast<int>(n));
+      }
+    }
+    return out;
+  };
+  Floor(3, 4, 10);
+  Click("menuShowSaveLevelMenu");
+  EXPECT_EQ(lit(editor->saveLevelItem), std::vector<int>{}) << "no slot is edited yet";
+  ClickWidget(editor->saveLevelItem[4].Get());
+  EXPECT_FALSE(editor->saveLevelMenu.Get()->ActiveSelf());
+  ASSERT_TRUE(editor->nameSaveFileMenu.Get()->ActiveSelf());
+  Shot("editor_name.png");
+  Type("Ledges");
+  EXPECT_EQ(eng::Prefs::Plain().GetInt("currentlyEditedLevel", -1), 4);
+  const std::string saved = eng::Prefs::Plain().GetString("slot4", "");
+  EXPECT_EQ(saved.rfind("Ledges,Underground,PLATFORM,", 0), 0u) << saved.substr(0, 80);
+  Click("menuShowSaveLevelMenu");
+  EXPECT_EQ(editor->saveLevelItemText[4].Get()->text, "4) Ledges");
+  EXPECT_EQ(lit(editor->saveLevelItem), std::vector<int>{4});
+  Shot("editor_save.png");
+  Click("saveLevelMenuClose");
+
+  Click("menuShowClearDataMenu");
+  Click("clearYes");
+  ASSERT_EQ(editor->platformTilemap.Get()->TileCount(), 0);
+  Click("menuShowLoadLevelMenu");
+  EXPECT_EQ(lit(editor->loadLevelItem), std::vector<int>{});
+  ClickWidget(editor->loadLevelItem[5].Get());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Request to load [EMPTY] so skip")) << log.All();
+  EXPECT_FALSE(editor->loadLevelMenu.Get()->ActiveSelf());
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 0);
+  Click("menuShowLoadLevelMenu");
+  ClickWidget(editor->loadLevelItem[4].Get());
+  EXPECT_FALSE(editor->loadLevelMenu.Get()->ActiveSelf());
+  EXPECT_EQ(editor->platformTilemap.Get()->TileCount(), 7);
+  EXPECT_EQ(eng::Prefs::Plain().GetInt("currentlyEditedLevel", -1), 4);
+  EXPECT_EQ(editor->currentLevelName.Get()->text, "Level: Ledges");
+  Click("menuShowLoadLevelMenu");
+  EXPECT_EQ(lit(editor->loadLevelItem), std::vector<int>{4});
+  Shot("editor_slots.png");
+  Click("loadLevelMenuClose");
+
+  // The mail form of the loaded slot, and its way out unsent.
+  Click("menuShowExportLevelMenu");
+  ASSERT_TRUE(editor->exportLevelMenu.Get()->ActiveSelf());
+  Shot("editor_mail.png");
+  Click("mailCancel");
+  EXPECT_FALSE(editor->exportLevelMenu.Get()->ActiveSelf());
+  EXPECT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 

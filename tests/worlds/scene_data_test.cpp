@@ -1,15 +1,18 @@
-// Checks the shipped scene data as a whole: every scene of the build and every template under
-// assets/resources, loaded the way the game loads them, on the executable's own set-up.
+// Checks the shipped scene data as a whole: every scene of the build with its own templates and
+// every template under assets/resources, loaded the way the game loads them, on the executable's
+// own set-up.
 //   - every reference a component marks as required is set;
 //   - every component class of the game is placed in some scene or template, but for the few
 //     left out on purpose;
-//   - every object name and tag the code looks up exists, and every layer used has a name.
+//   - every object name and tag the code looks up exists, and every layer used has a name;
+//   - no label draws beneath a panel that holds it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,6 +25,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
+#include "platform/hud/hud_widget.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/physics/layer_table.h"
 #include "platform/physics/physics_world.h"
@@ -81,9 +85,6 @@ const std::map<std::string, std::string> kAwaitingPlacement = {
     {"ScaleObject", "segments and bonus rooms"},
     {"TrapTrigger", "segments and bonus rooms"},
     {"TurnObject", "segments and bonus rooms"},
-    {"GridSquareLevelEditor", "the level editor's scene"},
-    {"LevelSlotSelected", "the level editor's scene"},
-    {"SaveLevelSlotSelected", "the level editor's scene"},
 };
 
 // Names and tags that the same work brings.
@@ -117,6 +118,8 @@ class ShippedData {
   }
 
   void LoadScene(const std::string& scene) {
+    std::set<const eng::SceneObject*> earlierTemplates;
+    for (const eng::ObjectRef& t : engine.SceneTemplates()) earlierTemplates.insert(t.Get());
     eng::SceneLoader::Result result;
     const std::string error = eng::SceneLoader::LoadSceneFile(engine, scene, result);
     if (!error.empty()) {
@@ -125,7 +128,16 @@ class ShippedData {
     }
     files.push_back(scene);
     bool listener = false;
-    for (eng::SceneObject* root : result.roots) Walk(*root, scene, root->GetName(), true, &listener);
+    for (eng::SceneObject* root : result.roots) {
+      Walk(*root, scene, root->GetName(), true, &listener);
+      roots.emplace_back(scene, root);
+    }
+    // The scene's own templates place what its code builds from them at run time.
+    for (const eng::ObjectRef& t : engine.SceneTemplates()) {
+      if (earlierTemplates.count(t.Get()) > 0) continue;
+      Walk(*t.Get(), scene, "templates/" + t.Get()->GetName(), true, nullptr);
+      roots.emplace_back(scene, t.Get());
+    }
     if (!listener) scenesWithoutListener.push_back(scene);
     instanceSources_.merge(InstanceSourcesOf(fs::path(FK_ASSETS_DIR) / "scenes" / (scene + ".json")));
   }
@@ -187,6 +199,7 @@ class ShippedData {
   std::set<std::string> gameClasses;
   std::vector<std::string> files;
   std::vector<std::pair<std::string, eng::SceneObject*>> templates;
+  std::vector<std::pair<std::string, const eng::SceneObject*>> roots;  // each scene's objects and own templates
   std::vector<std::string> errors;
   std::vector<std::string> scenesWithoutListener;
   std::set<std::string> missing;
@@ -279,6 +292,29 @@ TEST(ShippedSceneData, TheNamesAndTagsTheCodeLooksUpExist) {
   for (int layer : d.layers) {
     EXPECT_FALSE(d.platform.Physics().Layers().LayerName(layer).empty()) << "layer " << layer << " has no name";
   }
+}
+
+// A label drawn beneath a widget of an object that holds it shows dimmed by that panel, or not at all.
+TEST(ShippedSceneData, NoLabelDrawsUnderThePanelThatHoldsIt) {
+  ShippedData& d = Data();
+  std::vector<std::string> under;
+  std::function<void(const eng::SceneObject&, const std::string&, const eng::HudWidget*)> walk =
+      [&](const eng::SceneObject& o, const std::string& path, const eng::HudWidget* panel) {
+        const eng::HudWidget* top = panel;
+        for (const auto& c : o.Components()) {
+          const auto* w = dynamic_cast<const eng::HudWidget*>(c.get());
+          if (w == nullptr) continue;
+          if (panel && dynamic_cast<const eng::HudLabel*>(w) && w->depth < panel->depth) {
+            under.push_back(path + " at depth " + std::to_string(w->depth) + ", under " + panel->Object().GetName() +
+                            " at " + std::to_string(panel->depth));
+          }
+          if (top == nullptr || w->depth > top->depth) top = w;
+        }
+        for (const eng::SceneObject* child : o.Children()) walk(*child, path + "/" + child->GetName(), top);
+      };
+  for (const auto& [file, root] : d.roots) walk(*root, file + ": " + root->GetName(), nullptr);
+  for (const auto& [path, root] : d.templates) walk(*root, "template " + path + ": " + root->GetName(), nullptr);
+  EXPECT_TRUE(under.empty()) << "labels drawn under their panels:" << Lines(under);
 }
 
 }  // namespace

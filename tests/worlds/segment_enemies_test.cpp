@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_segment.h"
 #include "enemies/ape.h"
 #include "enemies/space_cat.h"
 #include "enemies/transporter.h"
@@ -18,7 +19,6 @@
 #include "platform/core/log.h"
 #include "play/game_controller.h"
 #include "play/level_manager.h"
-#include "shipped_segment.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class ApeChase : public ::testing::TestWithParam<ApeCase> {};
 
 TEST_P(ApeChase, WokenItFollowsItsGraphDownAndCatchesTheFuzzlet) {
   const float m = GetParam().flipped ? -1.0f : 1.0f;
-  ShippedSegment s("05 jungle", 31, "Jungle/segments/section001_LR", GetParam().flipped);
+  ShippedSegment s("Jungle", "section001_LR", fktest::SegmentAlone(GetParam().flipped));
   eng::LogCapture log;
   auto* ape = s.Find<fk::Ape>("enemies/ape");
   ASSERT_NE(ape, nullptr);
@@ -43,14 +43,14 @@ TEST_P(ApeChase, WokenItFollowsItsGraphDownAndCatchesTheFuzzlet) {
   EXPECT_EQ(ape->status, ApeStatus::resting) << "it sleeps until the Fuzzlet comes near";
 
   const int health = s.game.gc->playerHealth;
-  s.StandAt({4.5f * m, 0, 0});  // into the wake-up trigger, on the ledge two below the Ape
+  s.StandAt({4.5f * m, 0, 0}, 3);  // into the wake-up trigger, on the ledge two below the Ape
   std::vector<int> markers;
-  ASSERT_TRUE(s.RunUntil([&] {
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] {
     if (ape->currentEdgeValue >= 0 && (markers.empty() || markers.back() != ape->currentEdgeValue)) {
       markers.push_back(ape->currentEdgeValue);
     }
     return s.game.gc->playerHealth < health;
-  }, 600)) << "the Ape reaches the Fuzzlet and hits it";
+  })) << "the Ape reaches the Fuzzlet and hits it";
   // From the rest ledge's left end (12) down to the plant ledge's right end (11), then down to
   // the Fuzzlet's ledge's left end (8): the nearest ends, as the graph links them.
   ASSERT_GE(markers.size(), 3u);
@@ -62,15 +62,15 @@ TEST_P(ApeChase, WokenItFollowsItsGraphDownAndCatchesTheFuzzlet) {
 
 TEST_P(ApeChase, LuredAcrossAPlantTrapItIsCaughtAndFedToThePlant) {
   const float m = GetParam().flipped ? -1.0f : 1.0f;
-  ShippedSegment s("05 jungle", 31, "Jungle/segments/section001_LR", GetParam().flipped);
+  ShippedSegment s("Jungle", "section001_LR", fktest::SegmentAlone(GetParam().flipped));
   eng::LogCapture log;
   auto* ape = s.Find<fk::Ape>("enemies/ape");
   auto* plant = s.Find<fk::PlantTrap>("enemies/plantTrap");
   ASSERT_NE(ape, nullptr);
   ASSERT_NE(plant, nullptr);
-  s.StandAt({4.5f * m, 0, 0});
-  s.StandAt({-5.5f * m, 3, 0});  // beyond the plant on the ledge below the Ape
-  ASSERT_TRUE(s.RunUntil([&] { return ape->status == ApeStatus::chewed; }, 600)) << "the plant catches it";
+  s.StandAt({4.5f * m, 0, 0}, 3);
+  s.StandAt({-5.5f * m, 3, 0}, 3);  // beyond the plant on the ledge below the Ape
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] { return ape->status == ApeStatus::chewed; })) << "the plant catches it";
   s.game.engine.RunFrames(15);
   EXPECT_NEAR(ape->myController->GetTransform().Position().x, -3 * m, 1e-3f) << "held at the jaws";
   EXPECT_EQ(s.lm->enemiesDefeated, 0);
@@ -79,7 +79,7 @@ TEST_P(ApeChase, LuredAcrossAPlantTrapItIsCaughtAndFedToThePlant) {
   eng::SceneObject* head = ape->apeTrappedObject.Get();
   ASSERT_TRUE(head->ActiveInHierarchy());
   s.StandAt(head->GetTransform().Position() + eng::Vector3(0, 0.3f, 0), 2);
-  ASSERT_TRUE(s.RunUntil([&] { return s.lm->enemiesDefeated == 1; }, 300));
+  ASSERT_TRUE(s.RunFramesUntil(300, [&] { return s.lm->enemiesDefeated == 1; }));
   EXPECT_EQ(ape->status, ApeStatus::eaten);
   EXPECT_EQ(plant->status, fk::PlantTrap::EnemyStatus::eating);
   s.game.engine.RunFrames(80);
@@ -98,12 +98,12 @@ class SpaceCatSegment : public ::testing::TestWithParam<ApeCase> {};
 
 TEST_P(SpaceCatSegment, TheFuzzletEnteringStartsItAndItTeleportsDownThroughAPad) {
   const float m = GetParam().flipped ? -1.0f : 1.0f;
-  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  ShippedSegment s("Spaceship", "section001_RL", fktest::SegmentAlone(GetParam().flipped));
   eng::LogCapture log;
   auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
   ASSERT_NE(cat, nullptr);
-  eng::SceneObject* from = s.root->FindChild("transporterGroup/Transporter14");
-  eng::SceneObject* to = s.root->FindChild("transporterGroup/Transporter13");
+  eng::SceneObject* from = s.segment->FindChild("transporterGroup/Transporter14");
+  eng::SceneObject* to = s.segment->FindChild("transporterGroup/Transporter13");
   ASSERT_NE(from, nullptr);
   ASSERT_NE(to, nullptr);
   s.game.engine.RunFrames(30);
@@ -111,15 +111,15 @@ TEST_P(SpaceCatSegment, TheFuzzletEnteringStartsItAndItTeleportsDownThroughAPad)
   const eng::Vector3 start = cat->myController->GetTransform().Position();
 
   s.StandAt({3 * m, -13, 0}, 2);  // through the segment's entry trigger
-  s.StandAt({4.5f * m, -9, 0});   // on the second ledge, far below the cat
+  s.StandAt({4.5f * m, -9, 0}, 3);   // on the second ledge, far below the cat
   EXPECT_EQ(cat->status, CatStatus::walking);
-  ASSERT_TRUE(s.RunUntil([&] { return cat->status == CatStatus::transporting; }, 400)) << "it reaches a pad";
+  ASSERT_TRUE(s.RunFramesUntil(400, [&] { return cat->status == CatStatus::transporting; })) << "it reaches a pad";
   EXPECT_NEAR(cat->myController->GetTransform().Position().x, from->GetTransform().Position().x, 1.75f);
   EXPECT_EQ(cat->myController->GetTransform().Position().y, start.y);
   EXPECT_TRUE(cat->transporterGlow->Object().ActiveSelf()) << "it glows out";
-  ASSERT_TRUE(s.RunUntil([&] { return cat->myController->GetTransform().Position().y < start.y; }, 200));
+  ASSERT_TRUE(s.RunFramesUntil(200, [&] { return cat->myController->GetTransform().Position().y < start.y; }));
   EXPECT_EQ(cat->myController->GetTransform().Position(), to->GetTransform().Position()) << "onto the linked pad";
-  ASSERT_TRUE(s.RunUntil([&] { return cat->transportComplete; }, 200));
+  ASSERT_TRUE(s.RunFramesUntil(200, [&] { return cat->transportComplete; }));
   EXPECT_FALSE(cat->transporterGlow->Object().ActiveSelf());
   EXPECT_TRUE(cat->myGeo->ActiveSelf());
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
@@ -127,7 +127,7 @@ TEST_P(SpaceCatSegment, TheFuzzletEnteringStartsItAndItTeleportsDownThroughAPad)
 
 TEST_P(SpaceCatSegment, AFuzzletInLineOnItsLedgeDrawsALaserShot) {
   const float m = GetParam().flipped ? -1.0f : 1.0f;
-  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  ShippedSegment s("Spaceship", "section001_RL", fktest::SegmentAlone(GetParam().flipped));
   eng::LogCapture log;
   auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
   ASSERT_NE(cat, nullptr);
@@ -136,12 +136,12 @@ TEST_P(SpaceCatSegment, AFuzzletInLineOnItsLedgeDrawsALaserShot) {
   EXPECT_FALSE(laser->ActiveSelf());
   const int health = s.game.gc->playerHealth;
   s.StandAt({3 * m, -13, 0}, 2);
-  s.StandAt({3.5f * m, 9, 0});  // on the cat's ledge, in its shooting area
+  s.StandAt({3.5f * m, 9, 0}, 3);  // on the cat's ledge, in its shooting area
   bool fired = false;
-  ASSERT_TRUE(s.RunUntil([&] {
+  ASSERT_TRUE(s.RunFramesUntil(300, [&] {
     fired = fired || laser->ActiveSelf();
     return s.game.gc->playerHealth < health;
-  }, 300));
+  }));
   EXPECT_TRUE(fired) << "hit by the laser, not by a paw";
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
@@ -151,7 +151,7 @@ TEST_P(SpaceCatSegment, AFuzzletInLineOnItsLedgeDrawsALaserShot) {
 // the hull to x 14 (the mirror side, -14, in a mirrored segment).
 TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndStopsTheCat) {
   const float m = GetParam().flipped ? -1.0f : 1.0f;
-  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL", GetParam().flipped);
+  ShippedSegment s("Spaceship", "section001_RL", fktest::SegmentAlone(GetParam().flipped));
   eng::LogCapture log;
   auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
   auto* computer = s.Find<fk::ComputerSwitch>("hazards/computer");
@@ -164,7 +164,7 @@ TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndSto
   EXPECT_TRUE(door->myCollider->Enabled());
 
   s.StandAt({3 * m, -13, 0}, 2);
-  s.StandAt({5 * m, -9, 0});  // at the computer
+  s.StandAt({5 * m, -9, 0}, 3);  // at the computer
   EXPECT_EQ(computer->engaged, -1) << "opened by the Fuzzlet";
   EXPECT_TRUE(cat->doorOpen) << "the cat now heads for the computer";
   EXPECT_FALSE(door->myCollider->Enabled());
@@ -174,7 +174,7 @@ TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndSto
   // Up through the doorway: the closer above it shuts the hatch and defeats the cat.
   s.StandAt({-0.5f * m, -3.75f, 0}, 2);
   EXPECT_TRUE(door->myCollider->Enabled());
-  ASSERT_TRUE(s.RunUntil([&] { return cat->status == CatStatus::defeated; }, 200));
+  ASSERT_TRUE(s.RunFramesUntil(200, [&] { return cat->status == CatStatus::defeated; }));
   s.game.engine.RunFrames(20);
   EXPECT_NEAR(doorX(), 4 * m, 1e-3f) << "shut again";
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();

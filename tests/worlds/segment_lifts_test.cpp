@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_segment.h"
 #include "common/shipped_worlds.h"
 #include "common/whole_game.h"
 #include "level_objects/traps.h"
@@ -15,7 +16,6 @@
 #include "platform/core/log.h"
 #include "platform/platformer/character_core.h"
 #include "play/game_controller.h"
-#include "shipped_segment.h"
 
 namespace {
 
@@ -42,22 +42,22 @@ class SegmentLift : public ::testing::TestWithParam<LiftCase> {};
 
 TEST_P(SegmentLift, CarriesTheFuzzletUpToTheLedgeAboveAndPastItsGem) {
   const LiftCase& c = GetParam();
-  ShippedSegment s(c.world->scene, c.world->level, std::string(c.world->world) + "/segments/" + c.segment, c.flipped);
-  ASSERT_NE(s.root, nullptr);
+  ShippedSegment s(c.world->world, c.segment, fktest::SegmentAlone(c.flipped));
+  ASSERT_NE(s.segment, nullptr);
   eng::LogCapture log;
   for (const char* group : {"enemies", "hazards"}) {
-    if (eng::SceneObject* g = s.root->FindChild(group)) g->SetActive(false);
+    if (eng::SceneObject* g = s.segment->FindChild(group)) g->SetActive(false);
   }
   auto* lift = s.Find<fk::Platform>("lifts/movingPlatform");
   ASSERT_NE(lift, nullptr);
-  eng::SceneObject* gem = s.root->FindChild("lifts/gemGreen");
+  eng::SceneObject* gem = s.segment->FindChild("lifts/gemGreen");
   ASSERT_NE(gem, nullptr);
   // It turns half a unit past each of its two ledges.
   const float low = lift->platformRange.x + 0.5f, high = lift->platformRange.y - 0.5f;
   ASSERT_LT(low, high);
   auto liftAt = [&] { return lift->GetTransform().Position(); };
   // Wait for the lift under its lower ledge, then step onto it.
-  ASSERT_TRUE(s.RunUntil([&] { return lift->direction == 1 && liftAt().y < low - 0.3f; }, 600));
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] { return lift->direction == 1 && liftAt().y < low - 0.3f; }));
   s.StandAt(liftAt() + eng::Vector3(0, 0.05f, 0), 2);
   auto* core = s.game.player->GetComponent<eng::CharacterCore>();
   ASSERT_TRUE(core->Grounded()) << "standing on the lift";

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_segment.h"
 #include "enemies/ape.h"
 #include "enemies/sand_worm.h"
 #include "enemies/space_cat.h"
 #include "enemies/tunnel_controller.h"
 #include "level_objects/space_door.h"
 #include "platform/backend/sdl/game_window.h"
-#include "shipped_segment.h"
 
 namespace {
 
@@ -55,32 +55,32 @@ class SegmentWindow : public ::testing::Test {
 };
 
 TEST_F(SegmentWindow, AnApeChasingTheFuzzletDownItsPathGraph) {
-  s.Place("05 jungle", 31, "Jungle/segments/section001_LR");
+  s.Place("Jungle", "section001_LR", fktest::SegmentAlone());
   auto* ape = s.Find<fk::Ape>("enemies/ape");
   ASSERT_NE(ape, nullptr);
   s.StandAt({4.5f, 0, 0}, 40);  // into the wake-up trigger, two ledges below the Ape
   // Photographed as it comes down onto the Fuzzlet's ledge.
-  ASSERT_TRUE(s.RunUntil([&] {
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] {
     const eng::Vector3 at = ape->myController->GetTransform().Position();
     return ape->status == fk::Ape::EnemyStatus::running && at.y < 4.5f;
-  }, 600));
+  }));
   Photograph("ape_chase");
 }
 
 TEST_F(SegmentWindow, ASpaceCatGlowingOutOnATransporterPad) {
-  s.Place("06 spaceship", 41, "Spaceship/segments/section001_RL");
+  s.Place("Spaceship", "section001_RL", fktest::SegmentAlone());
   auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
   ASSERT_NE(cat, nullptr);
   s.StandAt({3, -13, 0}, 2);  // through the segment's entry trigger
   s.StandAt({-4.8f, 0, 0}, 40);  // three ledges below the cat, out of the shooters' lines
-  ASSERT_TRUE(s.RunUntil([&] { return cat->status == fk::SpaceCat::EnemyStatus::transporting; }, 600));
-  s.RunUntil([] { return false; }, 6);
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] { return cat->status == fk::SpaceCat::EnemyStatus::transporting; }));
+  s.engine.RunFrames(6);
   EXPECT_TRUE(cat->transporterGlow->Object().ActiveInHierarchy());
   Photograph("spacecat_teleport");
 }
 
 TEST_F(SegmentWindow, ASpaceDoorSlidOpenByItsComputer) {
-  s.Place("06 spaceship", 41, "Spaceship/segments/section001_RL");
+  s.Place("Spaceship", "section001_RL", fktest::SegmentAlone());
   auto* computer = s.Find<fk::ComputerSwitch>("hazards/computer");
   auto* door = s.Find<fk::SpaceDoor>("hazards/spaceDoor");
   ASSERT_NE(computer, nullptr);
@@ -110,7 +110,7 @@ TEST_F(SegmentWindow, ABonusRoomIsEnteredThroughItsSegmentsPortal) {
   for (int i = 0; i < lm->totalEnemiesInLevelEasy; ++i) lm->GotEnemy();
   for (const auto& can : lm->QTC) {
     if (!can->ActiveInHierarchy()) continue;
-    s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0));
+    s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0), 3);
   }
   eng::SceneObject* portal = lm->portal.Get();
   ASSERT_TRUE(portal->ActiveSelf()) << "opened by the last can";
@@ -119,8 +119,8 @@ TEST_F(SegmentWindow, ABonusRoomIsEnteredThroughItsSegmentsPortal) {
   s.StandAt(at + eng::Vector3(at.x < 0 ? 1.2f : -1.2f, -0.8f, 0), 60);
   ASSERT_FALSE(s.game.gc->bonusRoomActive);
   Photograph("bonus_portal_open");
-  s.StandAt(at - eng::Vector3(0, 0.8f, 0), 0);
-  ASSERT_TRUE(s.RunUntil([&] { return s.game.gc->bonusRoomActive; }, 200));
+  s.StandAt(at - eng::Vector3(0, 0.8f, 0));
+  ASSERT_TRUE(s.RunFramesUntil(200, [&] { return s.game.gc->bonusRoomActive; }));
   s.game.engine.RunFrames(150);  // the room's fade-in and its sign
   ASSERT_TRUE(s.game.gc->rewardRoom);
   EXPECT_TRUE(s.game.gc->rewardRoom->ActiveInHierarchy());
@@ -157,8 +157,8 @@ TEST_F(SegmentWindow, ASandWormLeavesItsTunnel) {
   // On the mate's ledge, a little way along it from the end, so the worm comes out in view.
   const float left = t->edgeLeft->GetTransform().Position().x, right = t->edgeRight->GetTransform().Position().x;
   const float wait = exit.x - left > right - exit.x ? exit.x - 3.0f : exit.x + 3.0f;
-  s.StandAt({wait, exit.y - 0.4f, 0}, 0);
-  ASSERT_TRUE(s.RunUntil([&] { return worm->status == fk::SandWorm::EnemyStatus::exitingHole; }, 600))
+  s.StandAt({wait, exit.y - 0.4f, 0});
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] { return worm->status == fk::SandWorm::EnemyStatus::exitingHole; }))
       << "the worm came out of the mate (status " << static_cast<int>(worm->status) << ")";
   s.game.engine.RunFrames(14);  // most of the way out
   EXPECT_NEAR(worm->GetTransform().Position().y, exit.y, 0.01f) << "at the mate's end";

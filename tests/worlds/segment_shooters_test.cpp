@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_segment.h"
 #include "common/shipped_worlds.h"
 #include "common/whole_game.h"
 #include "enemies/enemy_shooter.h"
@@ -18,7 +19,6 @@
 #include "level_objects/reward_pool_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "shipped_segment.h"
 
 namespace {
 
@@ -76,15 +76,15 @@ struct SpoutCase {
 class CanyonSpout : public ::testing::TestWithParam<SpoutCase> {};
 
 TEST_P(CanyonSpout, TheBoulderLetLooseByItsBlockSquishesTheSpoutShooterWhichDropsItsRewards) {
-  ShippedSegment s("04 canyon", 21, "Canyon/segments/" + GetParam().segment, GetParam().flipped);
-  ASSERT_NE(s.root, nullptr);
-  eng::SceneObject* spout = s.root->FindChild("enemies/spoutShooter");
-  eng::SceneObject* boulder = s.root->FindChild("hazards/fallingBlockTrap/fallingBlock");
-  eng::SceneObject* block = s.root->FindChild("breakables/breakableBlock");
+  ShippedSegment s("Canyon", GetParam().segment, fktest::SegmentAlone(GetParam().flipped));
+  ASSERT_NE(s.segment, nullptr);
+  eng::SceneObject* spout = s.segment->FindChild("enemies/spoutShooter");
+  eng::SceneObject* boulder = s.segment->FindChild("hazards/fallingBlockTrap/fallingBlock");
+  eng::SceneObject* block = s.segment->FindChild("breakables/breakableBlock");
   ASSERT_NE(spout, nullptr);
   ASSERT_NE(boulder, nullptr);
   ASSERT_NE(block, nullptr);
-  for (eng::SceneObject* e : s.root->FindChild("enemies")->Children()) e->SetActive(e == spout);
+  for (eng::SceneObject* e : s.segment->FindChild("enemies")->Children()) e->SetActive(e == spout);
   s.game.engine.RunFrames(60);
   ASSERT_TRUE(spout->ActiveInHierarchy()) << "the spout stands while the boulder is held";
   EXPECT_EQ(WaitingRewards(s.game.engine), 0);
@@ -93,10 +93,10 @@ TEST_P(CanyonSpout, TheBoulderLetLooseByItsBlockSquishesTheSpoutShooterWhichDrop
   const eng::Vector3 b = block->GetTransform().Position();
   const float away = spout->GetTransform().Position().x > b.x ? -1.0f : 1.0f;
   s.StandAt({b.x + 0.4f * away, b.y - 0.5f, 0}, 2);
-  ASSERT_TRUE(s.RunUntil([&] { return !spout->ActiveInHierarchy(); }, 240)) << "the boulder squishes the spout";
+  ASSERT_TRUE(s.RunFramesUntil(240, [&] { return !spout->ActiveInHierarchy(); })) << "the boulder squishes the spout";
   EXPECT_EQ(WaitingRewards(s.game.engine), 3) << "it drops its three rewards";
   auto* falling = boulder->GetComponent<fk::FallingObject>();
-  ASSERT_TRUE(s.RunUntil([&] { return falling->status == fk::FallingObject::ObjectStatus::Idle; }, 120));
+  ASSERT_TRUE(s.RunFramesUntil(120, [&] { return falling->status == fk::FallingObject::ObjectStatus::Idle; }));
   EXPECT_NEAR(boulder->GetTransform().Position().y, b.y, 0.01f) << "landed on the spout's ledge";
 }
 
@@ -117,18 +117,18 @@ INSTANTIATE_TEST_SUITE_P(Shipped, CanyonSpout, ::testing::ValuesIn(SpoutCases())
 // at 3 from x 1 to 2.5. A Fuzzlet standing there is fired at over and over; walking out of the
 // range (a "GunTarget"), it is fired at no more.
 TEST(SpaceshipShooter, WalkingOutOfItsRangeStopsItsFire) {
-  ShippedSegment s("06 spaceship", 41, "Spaceship/segments/section001_RL");
-  ASSERT_NE(s.root, nullptr);
+  ShippedSegment s("Spaceship", "section001_RL", fktest::SegmentAlone());
+  ASSERT_NE(s.segment, nullptr);
   eng::LogCapture log;
-  s.root->FindChild("hazards")->SetActive(false);
-  std::vector<fk::EnemyShooter*> shooters = s.root->GetComponentsInChildren<fk::EnemyShooter>();
+  s.segment->FindChild("hazards")->SetActive(false);
+  std::vector<fk::EnemyShooter*> shooters = s.segment->GetComponentsInChildren<fk::EnemyShooter>();
   ASSERT_EQ(shooters.size(), 2u);
   fk::EnemyShooter* shooter = shooters[0]->GetTransform().Position().y > 0 ? shooters[0] : shooters[1];
   ASSERT_NEAR(shooter->GetTransform().Position().x, 3.5f, 0.01f);
   eng::SceneObject* range = shooter->Object().FindChild("targeting");
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->GetTag(), "GunTarget");
-  for (eng::SceneObject* e : s.root->FindChild("enemies")->Children()) e->SetActive(e == &shooter->Object());
+  for (eng::SceneObject* e : s.segment->FindChild("enemies")->Children()) e->SetActive(e == &shooter->Object());
   auto* pool = s.game.engine.Find("projectileStraightPoolController")->GetComponent<fk::ProjectileStraightPoolController>();
   int shots = 0, last = pool->LastSlot();
   auto count = [&] {
@@ -136,7 +136,7 @@ TEST(SpaceshipShooter, WalkingOutOfItsRangeStopsItsFire) {
     last = pool->LastSlot();
   };
 
-  s.StandAt({1.5f, 3, 0});
+  s.StandAt({1.5f, 3, 0}, 3);
   for (int f = 0; f < 360; ++f) {
     s.game.engine.RunFrame();
     count();
@@ -147,7 +147,7 @@ TEST(SpaceshipShooter, WalkingOutOfItsRangeStopsItsFire) {
 
   // Out along the ledge below, out of the range's height: once a wind-up under way has fired,
   // no shot follows.
-  s.StandAt({3.5f, 0, 0});
+  s.StandAt({3.5f, 0, 0}, 3);
   for (int f = 0; f < 120; ++f) {
     s.game.engine.RunFrame();
     count();
