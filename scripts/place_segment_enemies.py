@@ -202,18 +202,24 @@ def place_cat(path):
     catAt = [(a + b) / 2 - 0.25, top + 1, 0]
     pair = next(p for p in ((2, 3), (3, 4), (1, 2), (4, 5), (5, 6), (0, 1), (6, 7)) if not busy(p[0], False) and not busy(p[1], False) and rest not in p)
     A, B = ls[pair[0]], ls[pair[1]]
-    # The hatch closes the whole row at B's height from B's near edge to the hull on A's side,
-    # its top flush with B's and above the head of one jumping onto A, so that nothing gets
-    # above A while it is shut; the computer at A's far end opens it, and it slides into the
-    # hull, out of the way. Its closer spans the doorway above it.
+    # The hatch spans the doorway from B's near edge to 1.5 past A's near edge, its top flush
+    # with B's and above the head of one jumping onto A; its frame closes the rest of the row up
+    # to the hull on A's side, so that nothing gets above A while it is shut. The computer at A's
+    # far end opens it: it slides toward the hull by its width, in behind the frame and, where it
+    # reaches past the hull, into a housing on the hull's far side.
     right = B[0] >= A[0]  # B lies right of A
-    near, wall = (B[0], -9) if right else (B[1], 9)
-    width = abs(near - wall)
-    doorX = (near + wall) / 2
+    side = -1 if right else 1  # toward the hull on A's side
+    near, doorEnd, hull = (B[0], A[1] - 1.5, -9) if right else (B[1], A[0] + 1.5, 9)
+    width = abs(near - doorEnd)
+    doorX = (near + doorEnd) / 2
     doorY = B[2] - 0.25
-    openX = doorX - width if right else doorX + width
+    openX = doorX + side * width
     computerX = A[0] + 1 if right else A[1] - 1
-
+    frameWidth = abs(hull - doorEnd)
+    frameX = (doorEnd + hull) / 2 - doorX
+    reach = abs(doorEnd + side * width - hull)  # how far the open hatch reaches past the hull's face
+    housingWidth = reach + 0.3 if (doorEnd + side * width - hull) * side > 0 else 0
+    housingX = hull + side * housingWidth / 2 - doorX
     cat = {"id": "cat0", "instance": "LEVELS/common/spaceCat", "position": catAt,
            "set": {"SpaceCat": {"lm": {"ref": "lm"}, "laser": {"ref": "laser0"}, "myPathGraph": {"ref": "graph"},
                                 "transporterGroup": {"ref": "transporterGroup"},
@@ -228,7 +234,10 @@ def place_cat(path):
          "override": {"door": {"set": {"SpaceDoor": {"lm": {"ref": "lm"}, "openPosition": openX, "closedPosition": 0},
                                        "BoxCollider": {"size": [width, 0.5]}, "SpriteRenderer": {"size": [width, 0.5]}}},
                       "shadow": {"set": {"SpriteRenderer": {"size": [width, 0.3]}}},
-                      "closer": {"set": {"BoxCollider": {"size": [width, 1]}}}}},
+                      "closer": {"set": {"BoxCollider": {"size": [width, 1]}}},
+                      "frame": {"position": [frameX, 0, 0], "set": {"BoxCollider": {"size": [frameWidth, 0.5]},
+                                                                     "SpriteRenderer": {"size": [frameWidth, 0.5]}}},
+                      "housing": {"position": [housingX, 0, 0], "set": {"SpriteRenderer": {"size": [housingWidth, 0.9]}}}}},
     ]
     lm["Enemies"] = [e for e in lm["Enemies"] if e["ref"] != "cat0"] + [{"ref": "cat0"}]
     # The cat counts toward the portal when a barrier first zaps it; the shooters never do.
