@@ -1619,6 +1619,135 @@ def draw_objects():
     entry("transporter", ownColour=True)
 
 
+# ---- burst effects and ambient props ----------------------------------------------------------
+
+def cloud(cx, cy, r, fill, shade, seed, outline=True):
+    """A round puff of smoke: five overlapping balls, a shade below and a light rim."""
+    rnd = random.Random(seed)
+    balls = [(cx + r * 0.55 * math.cos(a), cy + r * 0.45 * math.sin(a), r * rnd.uniform(0.5, 0.62))
+             for a in [i * math.pi * 2 / 5 + rnd.uniform(-0.3, 0.3) for i in range(5)]]
+    balls.append((cx, cy, r * 0.62))
+    line = (f'<g stroke="{OUTLINE}" stroke-width="{r * 0.12:.1f}" stroke-opacity="0.6">'
+            + "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{b:.1f}"/>' for x, y, b in balls) + "</g>") if outline else ""
+    return (line + "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{b:.1f}" fill="{shade}"/>' for x, y, b in balls)
+            + "".join(f'<circle cx="{x - b * 0.12:.1f}" cy="{y - b * 0.14:.1f}" r="{b * 0.86:.1f}" fill="{fill}"/>'
+                      for x, y, b in balls))
+
+
+def gear_path(cx, cy, r_out, r_in, teeth):
+    p = []
+    for i in range(teeth * 4):
+        a = math.pi * 2 * i / (teeth * 4)
+        r = r_out if i % 4 in (1, 2) else r_in
+        p.append((cx + math.cos(a) * r, cy + math.sin(a) * r))
+    return "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in p) + " Z"
+
+
+def draw_props():
+    # The death puff: a pale cloud that swells and turns, four small ones that fly off, and a
+    # shockwave ring whose frames thin out as it grows.
+    svg("deathPuff", 100, 100, cloud(50, 50, 40, "#f4f0ec", "#b8b0aa", 3))
+    entry("deathPuff", ownColour=True)
+    svg("deathPuffSmall", 100, 100, cloud(50, 50, 36, "#ece8e4", "#a8a09a", 8))
+    entry("deathPuffSmall", ownColour=True)
+    ring = []
+    for i, (width, alpha) in enumerate(((12, 0.9), (9, 0.7), (6, 0.45), (3, 0.2))):
+        n = f"deathRing_burst{i}"
+        svg(n, 100, 100, f'<circle cx="50" cy="50" r="{44 - width / 2:.1f}" fill="none" stroke="#ffffff" '
+            f'stroke-width="{width}" stroke-opacity="{alpha}"/>'
+            f'<circle cx="50" cy="50" r="{40 - width:.1f}" fill="none" stroke="#e8e0ff" stroke-width="2" '
+            f'stroke-opacity="{alpha * 0.6:.2f}"/>')
+        ring.append(n)
+    svg("deathRing", 100, 100, body_of(ring[0]))
+    entry("deathRing", ownColour=True, states={"burst": ring})
+    # The dust of a landing: two low puffs that roll out from the feet and thin away.
+    dust = []
+    for i, (spread, size, alpha) in enumerate(((8, 0.7, 0.85), (18, 0.9, 0.7), (28, 1.0, 0.45), (36, 1.05, 0.2))):
+        n = f"landingDust_puff{i}"
+        body = "".join(f'<g opacity="{alpha}">{cloud(50 + side * spread, 30 - size * 4, 13 * size, "#ddd4c6", "#a89c8c", 20 + i + side, False)}</g>'
+                       for side in (-1, 1))
+        svg(n, 100, 40, body)
+        dust.append(n)
+    svg("landingDust", 100, 40, body_of(dust[0]))
+    entry("landingDust", ownColour=True, size=[1.8, 0.72], pivot=[0.5, 0.0], states={"puff": dust})
+
+    # Canyon: the cogs of an old mine winch, in the dusty rust of the rock behind; the small cog has
+    # half the teeth, drawn at half the size, so the two mesh.
+    for name, teeth in (("propGear", 12), ("propGearSmall", 6)):
+        svg(name, 100, 100, f'<path d="{gear_path(50, 50, 47, 38, teeth)}" fill="#8a5a3a" stroke="{OUTLINE}" '
+            'stroke-width="3"/><circle cx="50" cy="50" r="27" fill="#6e4630" stroke="#4a2e1e" stroke-width="3"/>'
+            + "".join(f'<circle cx="{50 + 17 * math.cos(a):.1f}" cy="{50 + 17 * math.sin(a):.1f}" r="6" fill="#3a2418"/>'
+                      for a in [i * math.pi * 2 / (teeth // 2) for i in range(teeth // 2)])
+            + f'<circle cx="50" cy="50" r="7" fill="#c09a6a" stroke="{OUTLINE}" stroke-width="2"/>')
+        entry(name, ownColour=True)
+    # Jungle: a water wheel of planks turned by a stream.
+    svg("propWaterwheel", 100, 100, f'<circle cx="50" cy="50" r="40" fill="none" stroke="#5a4028" stroke-width="6"/>'
+        + "".join(f'<path d="M50,50 L{50 + 44 * math.cos(a):.1f},{50 + 44 * math.sin(a):.1f}" stroke="#4a3420" '
+                  f'stroke-width="4"/><rect x="-7" y="-4" width="14" height="8" rx="1" fill="#6a8a4a" stroke="{OUTLINE}" '
+                  f'stroke-width="1.5" transform="translate({50 + 44 * math.cos(a):.1f} {50 + 44 * math.sin(a):.1f}) '
+                  f'rotate({math.degrees(a) + 90:.0f})"/>' for a in [i * math.pi / 4 for i in range(8)])
+        + f'<circle cx="50" cy="50" r="9" fill="#7a5a38" stroke="{OUTLINE}" stroke-width="2"/>')
+    entry("propWaterwheel", ownColour=True)
+    # Spaceship: a vent fan behind its grille, and a porthole onto space.
+    svg("propFan", 100, 100, "".join(
+        f'<path d="M50,50 Q{50 + 30 * math.cos(a - 0.5):.1f},{50 + 30 * math.sin(a - 0.5):.1f} '
+        f'{50 + 42 * math.cos(a):.1f},{50 + 42 * math.sin(a):.1f} Q{50 + 26 * math.cos(a + 0.4):.1f},'
+        f'{50 + 26 * math.sin(a + 0.4):.1f} 50,50 Z" fill="#6a7688" stroke="{OUTLINE}" stroke-width="2"/>'
+        for a in [i * math.pi * 2 / 5 for i in range(5)])
+        + f'<circle cx="50" cy="50" r="9" fill="#9aa6b8" stroke="{OUTLINE}" stroke-width="2"/>')
+    entry("propFan", ownColour=True)
+    svg("propFanHousing", 100, 100, '<circle cx="50" cy="50" r="47" fill="#1a1e28" stroke="#4a5262" stroke-width="5"/>'
+        + "".join(f'<path d="M{x},8 L{x},92" stroke="#4a5262" stroke-width="1.5" opacity="0.7"/>' for x in range(20, 90, 12))
+        + "".join(f'<circle cx="{50 + 47 * math.cos(a):.1f}" cy="{50 + 47 * math.sin(a):.1f}" r="2.5" fill="#8a96a8"/>'
+                  for a in [i * math.pi / 4 for i in range(8)]))
+    entry("propFanHousing", ownColour=True)
+    svg("propPorthole", 100, 100, '<circle cx="50" cy="50" r="42" fill="#02030c"/>'
+        + stars(100, 100, 24, 5, 1.4)
+        + '<circle cx="50" cy="50" r="44" fill="none" stroke="#5a6476" stroke-width="9"/>'
+          f'<circle cx="50" cy="50" r="48.5" fill="none" stroke="{OUTLINE}" stroke-width="2"/>'
+        + "".join(f'<circle cx="{50 + 44 * math.cos(a):.1f}" cy="{50 + 44 * math.sin(a):.1f}" r="2" fill="#aab4c4"/>'
+                  for a in [i * math.pi / 6 for i in range(12)]))
+    entry("propPorthole", ownColour=True)
+    svg("propPortholeGlass", 100, 100, '<path d="M24,34 Q34,20 50,16" stroke="#ffffff" stroke-width="4" '
+        'stroke-linecap="round" fill="none" opacity="0.35"/>')
+    entry("propPortholeGlass", ownColour=True)
+
+    # Story: a freighter that drifts through the intro's stars, and the satellite by the winner's planet.
+    svg("propFreighter", 300, 120,
+        f'<rect x="30" y="40" width="200" height="50" rx="8" fill="#7a6a5a" stroke="{OUTLINE}" stroke-width="4"/>'
+        + "".join(f'<rect x="{x}" y="28" width="34" height="26" fill="{c}" stroke="{OUTLINE}" stroke-width="3"/>'
+                  for x, c in ((50, "#a07a4a"), (90, "#6a8a9a"), (130, "#a07a4a"), (170, "#8a5a4a")))
+        + f'<path d="M230,40 L275,55 L275,75 L230,90 Z" fill="#9a8a78" stroke="{OUTLINE}" stroke-width="4"/>'
+          f'<rect x="250" y="58" width="16" height="10" rx="3" fill="#ffd86a"/>'
+          f'<path d="M30,50 L10,45 L10,85 L30,80 Z" fill="#5a4e44" stroke="{OUTLINE}" stroke-width="3"/>'
+          '<ellipse cx="6" cy="65" rx="6" ry="10" fill="#7ad0ff" opacity="0.8"/>')
+    entry("propFreighter", ownColour=True)
+    svg("propSatellite", 200, 100,
+        "".join(f'<rect x="{x}" y="30" width="60" height="40" fill="#2a4a8a" stroke="{OUTLINE}" stroke-width="3"/>'
+                + "".join(f'<path d="M{x + k},30 L{x + k},70" stroke="#6a8ad0" stroke-width="1.5"/>' for k in (15, 30, 45))
+                for x in (8, 132))
+        + '<path d="M68,50 L80,50 M120,50 L132,50" stroke="#8a96a8" stroke-width="4"/>'
+          f'<rect x="80" y="30" width="40" height="40" rx="6" fill="#c8ccd4" stroke="{OUTLINE}" stroke-width="3"/>'
+          f'<path d="M100,30 L100,12" stroke="{OUTLINE}" stroke-width="3"/><circle cx="100" cy="10" r="5" fill="#ff5a4a"/>')
+    entry("propSatellite", ownColour=True)
+
+    # The bonus room's cards: "jump" (the jump key under a hopping arrow), then "climb to the portal".
+    card = (f'<rect x="4" y="4" width="152" height="92" rx="14" fill="#1a1428" fill-opacity="0.82" '
+            f'stroke="#f0e6c8" stroke-width="4"/>')
+    svg("cardJump", 160, 100, card
+        + f'<rect x="40" y="58" width="80" height="26" rx="8" fill="#f0e6c8" stroke="{OUTLINE}" stroke-width="3"/>'
+          '<rect x="48" y="62" width="64" height="8" rx="4" fill="#ffffff" opacity="0.7"/>'
+          '<path d="M80,50 L80,20 M68,32 L80,18 L92,32" stroke="#ffd86a" stroke-width="7" stroke-linecap="round" '
+          'stroke-linejoin="round" fill="none"/>')
+    entry("cardJump", ownColour=True)
+    svg("cardClimb", 160, 100, card
+        + '<ellipse cx="80" cy="28" rx="18" ry="14" fill="none" stroke="#c070ff" stroke-width="6"/>'
+          '<ellipse cx="80" cy="28" rx="8" ry="6" fill="#e0b0ff" opacity="0.8"/>'
+          '<path d="M80,88 L80,50 M64,64 L80,48 L96,64" stroke="#ffd86a" stroke-width="7" stroke-linecap="round" '
+          'stroke-linejoin="round" fill="none"/>')
+    entry("cardClimb", ownColour=True)
+
+
 def main():
     # Files are overwritten, never removed: art drawn by hand sits beside these.
     os.makedirs(ART, exist_ok=True)
@@ -1635,6 +1764,7 @@ def main():
     draw_story()
     draw_progress_map()
     draw_backdrops()
+    draw_props()
     # Entries for hand-drawn art that the script does not make are kept.
     path = os.path.join(ART, "art.json")
     if os.path.exists(path):

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots under Xvfb with the release build: the title menu, each world
-# level in play, a bonus room, the progress menu, the level editor with a level drawn and a story
-# scene, into docs/screenshots/. The moments of a played game (the touch pads in play, a death's
-# lose menu, the pause menu, the final boss's countdown and the winner screen) come from the
-# windowed whole-game test of the debug build, which plays to them; an Ape's chase, a SpaceCat
-# teleporting, a space door opened by its computer, a bonus portal open and the room it leads
-# into, and a sand worm leaving its tunnel from the windowed segment test; the editor's slot list
-# from the windowed editor test.
+# Takes the README's screenshots under Xvfb with the release build: the title menu, each world level
+# in play, a bonus room, the progress menu, the level editor with a level drawn, a story scene and
+# the props and bursts, into docs/screenshots/. The moments of a played game (the touch pads in
+# play, a death's lose menu, the pause menu, the final boss's countdown and the winner screen) come
+# from the windowed whole-game test of the debug build, which plays to them; an Ape's chase, a
+# SpaceCat teleporting, a space door opened by its computer, a bonus portal open and the room it
+# leads into, and a sand worm leaving its tunnel from the windowed segment test; the editor's slot
+# list from the windowed editor test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -48,6 +48,22 @@ cat > "$shot_assets/scenes/bonusRoomShot.json" <<'SCENE'
 }
 SCENE
 shots+=("bonus|bonusRoomShot|60|$shot_assets")
+# The props and bursts: a spaceship bonus room's vent fan, porthole and jump card, a death puff a
+# quarter of a second into its burst and the dust of a landing.
+cat > "$shot_assets/scenes/propsShot.json" <<'SCENE'
+{
+ "objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 12.3, -10], "components": [
+    {"type": "Camera", "fields": {"orthographicSize": 8.5, "backgroundColor": "#101018"}}]},
+  {"name": "room", "instance": "LEVELS/Spaceship/GemsRoom01"},
+  {"name": "puff", "instance": "LEVELS/common/deathPuff", "position": [0.5, 16.5, 0]},
+  {"name": "dust", "instance": "LEVELS/common/landingDust", "active": true, "position": [3, 6, 0]},
+  {"name": "fuzzlet", "position": [3, 6, 0], "scale": [0.28, 0.28, 1], "components": [
+    {"type": "SpriteRenderer", "fields": {"sprite": "fuzzlet", "sortingOrder": 10}}]}
+ ]
+}
+SCENE
+shots+=("props|propsShot|12|$shot_assets")
 
 # The editor with a small level drawn by scripted clicks (screen pixels from the bottom left):
 # ground with a lava pool, ledges, cans, a portal and a Glommer.

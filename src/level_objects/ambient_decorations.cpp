@@ -174,13 +174,13 @@ void ShadowFollow::OnPhysicsStep() {
   GetTransform().SetPosition(p);
 }
 
-void Merchant::Describe(eng::ClassBuilder<Merchant>& c) { c.Field("rb", &Merchant::rb); }
+void Merchant::Describe(eng::ClassBuilder<Merchant>& c) { c.Field("rb", &Merchant::rb).Required(); }
 void Merchant::OnPhysicsStep() {
   if (auto* body = rb.Get()) body->AddForce({30, 0});
 }
 
 void ObjectToggle::Describe(eng::ClassBuilder<ObjectToggle>& c) {
-  c.Field("otherObject", &ObjectToggle::otherObject);
+  c.Field("otherObject", &ObjectToggle::otherObject).Required();
 }
 void ObjectToggle::OnFrame() {
   if (!eng::Input::GetKeyDown(eng::KeyCode::Space) && !eng::Input::GetButtonDown("Player1_Jump")) return;

@@ -51,7 +51,7 @@ void TextFlyIn::OnStart() {
 }
 
 void ParticlePlayer::Describe(eng::ClassBuilder<ParticlePlayer>& c) {
-  c.Field("myParticle", &ParticlePlayer::myParticle).Method("TurnOff", &ParticlePlayer::TurnOff);
+  c.Field("myParticle", &ParticlePlayer::myParticle).Required().Method("TurnOff", &ParticlePlayer::TurnOff);
 }
 
 void ParticlePlayer::OnEnable() {
@@ -59,7 +59,9 @@ void ParticlePlayer::OnEnable() {
     const std::string state = anim->CurrentState(0);
     if (!state.empty()) anim->Play(state, 0, 0.0f);
   }
+  // A replay within the lifetime gets the whole lifetime: the earlier switch-off would cut it short.
   static const eng::Name kTurnOff("TurnOff");
+  CancelInvoke(kTurnOff);
   Invoke(kTurnOff, kLifetime);
 }
 
@@ -149,9 +151,13 @@ void DamageSmoke::ResetSmoke() {
 
 void DeathSmoke::Describe(eng::ClassBuilder<DeathSmoke>& c) {
   c.Field("mainSmoke", &DeathSmoke::mainSmoke)
+      .Required()
       .Field("mainSmokeMaterial", &DeathSmoke::mainSmokeMaterial)
+      .Required()
       .Field("smallSmoke", &DeathSmoke::smallSmoke)
-      .Field("smallSmokeMaterial", &DeathSmoke::smallSmokeMaterial);
+      .Required()
+      .Field("smallSmokeMaterial", &DeathSmoke::smallSmokeMaterial)
+      .Required();
 }
 
 void DeathSmoke::OnEnable() {

@@ -31,7 +31,8 @@ class TextFlyIn : public eng::Component {
   void OnStart() override;
 };
 
-// Replays its animation each time it is enabled and switches its object off again after.
+// Replays its animation each time it is enabled and switches its object off again after; enabled
+// again before that, it replays from the start and stays on for a whole lifetime.
 class ParticlePlayer : public eng::Component {
   FK_COMPONENT(ParticlePlayer)
  public:

@@ -54,6 +54,7 @@ constexpr int kShakeVibrato = 20;
 constexpr float kVoiceFadeSeconds = 0.5f;
 
 // ---- death and exit ----
+const eng::Vector3 kDeathPuffAt{0, 0.8f, 0};  // the middle of the body
 constexpr float kDeathHop = 3, kDeathHopSeconds = 0.2f, kDeathDrop = 40, kDeathDropSeconds = 1;
 constexpr float kExitSlideSeconds = 0.25f, kExitRise = 40, kExitRiseSeconds = 1;
 
@@ -132,6 +133,10 @@ void PlayerController::Describe(eng::ClassBuilder<PlayerController>& c) {
       .Field("coloredOutfits", &PlayerController::coloredOutfits)
       .Field("sonicAttack", &PlayerController::sonicAttack)
       .Field("shield", &PlayerController::shield)
+      .Field("deathPuff", &PlayerController::deathPuff)
+      .Required()
+      .Field("landingDust", &PlayerController::landingDust)
+      .Required()
       .Field("lightColor", &PlayerController::lightColor)
       .Field("lightColorAccessory", &PlayerController::lightColorAccessory)
       .Field("jumpInput", &PlayerController::jumpInput)
@@ -355,6 +360,7 @@ void PlayerController::ModeChanged(MovementMode m) {
         PlaySoundOneShot(big ? kBigLandingSound : kLandingSound, eng::Random::Range(kLandingPitchMin, kLandingPitchMax), 0,
                          1, false);
         if (a) a->CrossFade("jumpLanding", big ? kBigLandingBlend : kLandingBlend);
+        if (big) PlayLandingDust();
       } else if (a) {
         a->CrossFade(leaning ? "leaning" : "idle", leaning ? kLeanBlend : kIdleBlend);
       }
@@ -509,6 +515,10 @@ void PlayerController::DieNow() {
   if (eng::AudioSource* voice = myAudio.Get()) voice->Stop();
   PlayOver(deathSound);
   eng::SetActive(shadow, false);
+  // The puff stays where the player died while the body hops and drops away.
+  if (const eng::SceneObject* puff = deathPuff.Get()) {
+    eng::Engine::Current().Instantiate(puff, GetTransform().Position() + kDeathPuffAt);
+  }
   DoJump(kDeathJumpBlend);
   const float y = GetTransform().Position().y;
   eng::Tween::MoveY(&Object(), y + kDeathHop, kDeathHopSeconds)
@@ -517,6 +527,20 @@ void PlayerController::DieNow() {
         if (eng::Animator* a = anim.Get()) a->CrossFade("falling", kDeathFallBlend, 0, 0);
       });
   eng::Tween::MoveY(&Object(), y - kDeathDrop, kDeathDropSeconds).SetEase(eng::Ease::InSine).SetDelay(kDeathHopSeconds);
+}
+
+void PlayerController::PlayLandingDust() {
+  eng::SceneObject* dust = landingDust_.handle.Get();
+  if (dust == nullptr) {
+    const eng::SceneObject* source = landingDust.Get();
+    if (source == nullptr) return;
+    dust = eng::Instantiate(source);
+    landingDust_.handle = eng::ObjectRef(dust);
+  }
+  // Switched off and on again, so that a landing while the last dust still shows replays it.
+  dust->SetActive(false);
+  dust->GetTransform().SetPosition(GetTransform().Position());
+  dust->SetActive(true);
 }
 
 void PlayerController::ExitLevel(float xPos) {

@@ -92,6 +92,10 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   eng::ObjectRef shield;
   eng::Ref<eng::Light2D> lightColor, lightColorAccessory;
 
+  // Effect templates: the death puff, made once where the player dies, and the dust of a landing
+  // from a fall, made at the first such landing and replayed at the feet on every later one.
+  eng::ObjectRef deathPuff, landingDust;
+
   // Touch pads and buttons.
   eng::ObjectRef jumpInput, motionInput, jumpAltInput, motionAltInput;
   eng::ObjectRef sonicButton, shieldButton;
@@ -185,6 +189,7 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   void ArrangeTouchControls();
   void StartGamepadCheck();
   eng::Routine GamepadCheck();
+  void PlayLandingDust();
   void ShowFur(bool red);
   void FlipFur();
   void PlayOver(const eng::AudioClip& clip);  // a one-shot over the one-shot voice
@@ -208,15 +213,17 @@ class PlayerController : public eng::Component, public eng::OneShotSoundPlayer, 
   eng::Routine ShieldRoutine();
   eng::Routine TutorialPowerUps();
 
-  // A copy (from a template) owns none of the original's routines.
-  struct OwnRoutine {
-    eng::RoutineHandle handle;
-    OwnRoutine() = default;
-    OwnRoutine(const OwnRoutine&) {}
-    OwnRoutine& operator=(const OwnRoutine&) { return *this; }
+  // A copy (from a template) owns none of the original's routines, nor its landing dust in play.
+  template <typename T>
+  struct Own {
+    T handle;
+    Own() = default;
+    Own(const Own&) {}
+    Own& operator=(const Own&) { return *this; }
   };
-  OwnRoutine shieldRoutine_;
-  OwnRoutine tutorialRoutine_;
+  Own<eng::RoutineHandle> shieldRoutine_;
+  Own<eng::RoutineHandle> tutorialRoutine_;
+  Own<eng::ObjectRef> landingDust_;
 };
 
 }  // namespace fk

@@ -104,7 +104,7 @@ eng::SceneObject* ShippedSegment::RestingGem() const {
   return nullptr;
 }
 
-std::vector<eng::SceneObject*> ShippedSegment::WaitingRewards() const {
+std::vector<eng::SceneObject*> WaitingRewards(eng::Engine& engine) {
   std::vector<eng::SceneObject*> out;
   eng::SceneObject* holder = engine.Find("rewardPoolController");
   auto* pool = holder ? holder->GetComponent<fk::RewardPoolController>() : nullptr;

@@ -55,6 +55,9 @@ inline SegmentSetup SegmentAlone(bool flipped = false) {
   return setup;
 }
 
+// The copies of a play scene's reward pool that stand waiting to be taken, in the pool's order.
+std::vector<eng::SceneObject*> WaitingRewards(eng::Engine& engine);
+
 class ShippedSegment {
  public:
   // `world` is a world's folder under LEVELS ("Underground", ...), played at its first level.
@@ -89,8 +92,7 @@ class ShippedSegment {
 
   // A gem of the game controller's pools lying on a ledge, ready to be taken.
   eng::SceneObject* RestingGem() const;
-  // The copies of the scene's reward pool that stand waiting to be taken.
-  std::vector<eng::SceneObject*> WaitingRewards() const;
+  std::vector<eng::SceneObject*> WaitingRewards() const { return fktest::WaitingRewards(engine); }
   // Squishes the enemy whose body stands at `body` from above (until `gone`, two seconds at the
   // most), then takes the first reward it dropped from the pool; returns the gems gained, or -1
   // when it was not squished, -2 when it dropped nothing, -3 when the reward was not taken.

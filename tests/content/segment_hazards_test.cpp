@@ -30,7 +30,6 @@
 #include "level_objects/falling_object.h"
 #include "level_objects/lava_drip.h"
 #include "level_objects/reward_controller.h"
-#include "level_objects/reward_pool_controller.h"
 #include "platform/core/engine.h"
 #include "platform/platformer/character_core.h"
 #include "play/game_controller.h"
@@ -416,24 +415,15 @@ TEST(SpaceshipRewards, ASquishedShooterDropsRewardsFromTheScenePool) {
   for (const auto& segment : game.gc->levelObjectsArray) {
     if (segment && segment->FindChild("hazards")) segment->FindChild("hazards")->SetActive(false);
   }
-  eng::SceneObject* pool = game.engine.Find("rewardPoolController");
-  ASSERT_NE(pool, nullptr);
   const eng::Vector3 at = shooter->GetTransform().Position();
   eng::SceneObject* self = &shooter->Object();
   game.player->GetTransform().SetPosition({at.x, at.y + 1.8f, 0});
   for (int f = 0; f < 120 && self->ActiveInHierarchy(); ++f) game.engine.RunFrame();
   ASSERT_FALSE(self->ActiveInHierarchy()) << "squished";
-  int waiting = 0;
-  eng::SceneObject* reward = nullptr;
-  for (const auto& ref : pool->GetComponent<fk::RewardPoolController>()->rewardObjectPool) {
-    if (ref && ref->ActiveInHierarchy()) {
-      ++waiting;
-      reward = ref.Get();
-    }
-  }
-  ASSERT_EQ(waiting, 3);
+  const std::vector<eng::SceneObject*> rewards = fktest::WaitingRewards(game.engine);
+  ASSERT_EQ(rewards.size(), 3u);
   const int gems = game.gc->gemsCollected;
-  game.player->GetTransform().SetPosition(reward->GetTransform().Position());
+  game.player->GetTransform().SetPosition(rewards.back()->GetTransform().Position());
   game.engine.RunFrames(10);
   EXPECT_EQ(game.gc->gemsCollected, gems + 30);
 }

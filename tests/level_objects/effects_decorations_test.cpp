@@ -63,6 +63,27 @@ TEST(DamageSmoke, ShortPuffListIsReportedAndStillSwitchesOff) {
   EXPECT_TRUE(log.Contains("damageSmoke"));
 }
 
+TEST(ParticlePlayer, SwitchesItsObjectOffAfterItsLifetimeAndAReplayGetsAWholeOne) {
+  LevelScene scene;
+  auto* fx = scene.Create("sparkle");
+  fx->SetActive(false);
+  fx->AddComponent<fk::ParticlePlayer>();
+  fx->SetActive(true);
+  scene.Engine().RunFrames(32);  // 0.64 s
+  EXPECT_TRUE(fx->ActiveSelf());
+  scene.Engine().RunFrames(2);
+  EXPECT_FALSE(fx->ActiveSelf());
+
+  fx->SetActive(true);
+  scene.Engine().RunFrames(25);  // 0.5 s in, enabled again: the first switch-off must not cut it short
+  fx->SetActive(false);
+  fx->SetActive(true);
+  scene.Engine().RunFrames(25);
+  EXPECT_TRUE(fx->ActiveSelf());
+  scene.Engine().RunFrames(9);
+  EXPECT_FALSE(fx->ActiveSelf());
+}
+
 TEST(StartText, FadesInOverHalfASecondWithoutForcingOne) {
   LevelScene scene;
   auto* obj = scene.Create("label");

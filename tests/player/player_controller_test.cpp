@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "level_objects/level_objects_components.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
@@ -299,6 +300,7 @@ TEST(PlayerTemplate, TheShippedFuzzletStandsJumpsAndFiresOnceWired) {
   PlayerWorld w;
   Floor(w);
   w.gc->sonicAttackCount = 1;
+  fk::RegisterLevelObjectsComponents();  // the effects the template's death puff and landing dust carry
   eng::SceneObject* playerTemplate = w.engine.LoadTemplate("PLAYER/Player");
   eng::SceneObject* sonicTemplate = w.engine.LoadTemplate("PLAYER/SonicAttack");
   ASSERT_NE(playerTemplate, nullptr);

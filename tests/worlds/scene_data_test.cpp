@@ -56,6 +56,8 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
     {"TestXBoxPrefsSetup", "console build's placeholder"},
     {"Leaderboards", "the leaderboards of another build; the title menu skips the high scores"},
     {"TestRun", "enemy test figure"},
+    {"Brick", "a debug body steered by hand"},
+    {"TrapTrigger", "fires only for the prototype test character"},
     // The walk-in menu level is a title scene of other builds; no shipped menu reaches it.
     {"MainMenuLevelManager", "walk-in menu level"},
     {"MainMenuPlayButton", "walk-in menu level"},
@@ -68,23 +70,13 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"Brick", "segments and bonus rooms"},
-    {"DeathSmoke", "segments and bonus rooms"},
     {"FlickerLight", "segments and bonus rooms"},
     {"LavaDripContinuous", "segments and bonus rooms"},
     {"LavaSurface", "segments and bonus rooms"},
     {"LavaTileGenerator", "segments and bonus rooms"},
     {"LavaTiles", "segments and bonus rooms"},
     {"LevelHighlightsGenerator", "segments and bonus rooms"},
-    {"Merchant", "segments and bonus rooms"},
-    {"ObjectToggle", "segments and bonus rooms"},
-    {"ParticlePlayer", "segments and bonus rooms"},
     {"RisingLava", "segments and bonus rooms"},
-    {"RotateY", "segments and bonus rooms"},
-    {"Rotator", "segments and bonus rooms"},
-    {"ScaleObject", "segments and bonus rooms"},
-    {"TrapTrigger", "segments and bonus rooms"},
-    {"TurnObject", "segments and bonus rooms"},
 };
 
 // Names and tags that the same work brings.
