@@ -1479,6 +1479,115 @@ def draw_backdrops():
         entry(f"{world}BackdropNear", ownColour=True)
 
 
+# ---- lava decorations of the Underground -------------------------------------------------------
+
+# The painted rock of the Underground segments, one tile per piece, numbered as the editor's
+# Underground palette numbers its pieces ("undergroundTiles_<n>"): the highlight generator gives
+# each piece its own highlight by that number. Pieces 9 to 12 (slopes) and 18 (the breakable
+# marker) are not painted in segments.
+UNDERGROUND_PIECES = [n for n in sorted(EDITOR_PIECES) if n < 25]
+# Edges that the lava light catches: the standing surface brightest, the sides fainter, never
+# an underside (so the pieces that face only down, 7 and 24, have none).
+HIGHLIGHT_TOP, HIGHLIGHT_SIDE = 0.85, 0.5
+
+
+def highlight_svg(mask, inners):
+    u, r, d, l = (c == "1" for c in mask)
+    glow = "#ffa030"
+    parts = []
+    if not u:  # under the top outline: a band of warm light fading down the face
+        parts.append('<rect x="0" y="5" width="100" height="22" fill="url(#hl)"/>')
+        parts.append(f'<rect x="{0 if l else 6}" y="6" width="{100 - (0 if l else 6) - (0 if r else 6)}" height="5" '
+                     f'rx="2" fill="#ffe0a0" opacity="{HIGHLIGHT_TOP}"/>')
+    for side, x in ((l, 4), (r, 88)):
+        if not side:
+            parts.append(f'<rect x="{x}" y="{0 if u else 10}" width="8" height="{100 if u else 90}" fill="{glow}" '
+                         f'opacity="{HIGHLIGHT_SIDE}"/>')
+    for c in inners:
+        if c[0] == "u":  # the lit notch of an inner corner on the standing side
+            x = 0 if c[1] == "l" else 84
+            parts.append(f'<rect x="{x}" y="4" width="16" height="8" fill="{glow}" opacity="{HIGHLIGHT_TOP}"/>')
+    return "".join(parts)
+
+
+def seamless_blobs(rnd, n, w, y0, y1, r0, r1, colour, opacity):
+    """Blobs drawn again one width to the left and right, so the picture tiles across."""
+    out = ""
+    for _ in range(n):
+        x, y, r = rnd.uniform(0, w), rnd.uniform(y0, y1), rnd.uniform(r0, r1)
+        for dx in (-w, 0, w):
+            out += (f'<ellipse cx="{x + dx:.1f}" cy="{y:.1f}" rx="{r:.1f}" ry="{r * 0.6:.1f}" fill="{colour}" '
+                    f'opacity="{opacity}"/>')
+    return out
+
+
+def surface_wave(y, amp, w=100, waves=2):
+    """A wavy lava surface whose period divides the width, so that it tiles across."""
+    p = [f"M0,{y:.1f}"]
+    for x in range(5, w + 5, 5):
+        p.append(f"L{x},{y + amp * math.sin(x / w * math.pi * 2 * waves):.1f}")
+    return " ".join(p)
+
+
+def draw_lava_decor():
+    for n in UNDERGROUND_PIECES:
+        mask, inners = EDITOR_PIECES[n]
+        art = body_of(f"rockUnderground_{mask}") + "".join(body_of(f"rockUnderground_inner_{c}") for c in inners)
+        svg(f"undergroundTiles_{n}", 100, 100, art)
+        entry(f"undergroundTiles_{n}", ownColour=True)
+        if n not in (7, 24):
+            svg(f"undergroundHighlight_{n}", 100, 100, highlight_svg(mask, inners),
+                lin("hl", [(0, "#ffa030", HIGHLIGHT_TOP), (1, "#ff7010", 0)]))
+    # Lava as it is painted in a segment's rock (a pool's surface and its body), and the drifting
+    # lava that the lava tile generator lays over it: both tile across, so the drift of the
+    # texture shows as a slow current.
+    body_grad = lin("lv", [(0, "#ff9a20"), (0.5, "#f05a10"), (1, "#c8300a")])
+    for name, seed in (("poolLava_0", 1), ("lavaTileSurface", 2)):
+        rnd = random.Random(name)
+        svg(name, 100, 100,
+            f'<path d="{surface_wave(26, 4)} L100,100 L0,100 Z" fill="url(#lv)"/>'
+            + seamless_blobs(rnd, 4, 100, 45, 90, 6, 12, "#ffd060", 0.7)
+            + f'<path d="{surface_wave(26, 4)}" fill="none" stroke="#fff0a0" stroke-width="6"/>', body_grad)
+    for name in ("poolLava_1", "lavaTileBody"):
+        rnd = random.Random(name)
+        svg(name, 100, 100, '<rect width="100" height="100" fill="url(#lv)"/>'
+            + seamless_blobs(rnd, 5, 100, 10, 90, 6, 14, "#ffd060", 0.6)
+            + seamless_blobs(rnd, 3, 100, 20, 80, 8, 14, "#8a1808", 0.45), body_grad)
+    entry("poolLava_0", ownColour=True)
+    entry("poolLava_1", ownColour=True)
+    # A lava fall: a strip whose pattern repeats every quarter of its height (2 units of the
+    # 8 its template draws it at), so that its scroll wraps without a jump.
+    period = 100
+    blobs = "".join(f'<ellipse cx="{20 + 10 * ((k % 3) - 1)}" cy="{k * 25 + 12 + p * period}" rx="6" ry="14" '
+                    f'fill="#ffe07a" opacity="0.75"/>' for p in range(4) for k in range(4))
+    streaks = "".join(f'<path d="M{x},{p * period} Q{x + 4},{p * period + 50} {x},{p * period + period}" fill="none" '
+                      f'stroke="#ffb040" stroke-width="3" opacity="0.8"/>' for p in range(4) for x in (10, 30))
+    svg("lavaFall", 40, 4 * period, f'<rect x="4" y="0" width="32" height="{4 * period}" fill="url(#lf)"/>'
+        + streaks + blobs, lin("lf", [(0, "#d8400c"), (0.5, "#ffa028"), (1, "#d8400c")], 0, 0, 1, 0))
+    entry("lavaFall", ownColour=True, pivot=[0.5, 0.75])
+    # A bubble on a lava surface: idle it shows nothing; each pop grows a dome and bursts it,
+    # ending on the empty frame, where a state that does not loop holds.
+    svg("lavaBubble_none", 100, 100, "")
+    states = {"bubbleIdle": ["lavaBubble_none"]}
+    for k, scale in ((1, 0.7), (2, 1.0), (3, 0.85)):
+        frames = []
+        for f, (grow, burst) in enumerate(((0.35, False), (0.7, False), (1.0, False), (1.0, True))):
+            r = 30 * scale * grow
+            if burst:
+                art = "".join(f'<circle cx="{50 + 34 * scale * math.cos(a):.1f}" cy="{80 - 30 * scale * abs(math.sin(a)):.1f}" '
+                              f'r="{5 * scale:.1f}" fill="#ffd060"/>' for a in (0.3, 1.0, 1.6, 2.2, 2.8))
+            else:
+                art = (f'<path d="M{50 - r:.1f},86 A{r:.1f},{r * 0.9:.1f} 0 0 1 {50 + r:.1f},86 Z" fill="#ff8a20" '
+                       f'stroke="#ffd060" stroke-width="4"/>'
+                       f'<ellipse cx="{50 - r * 0.35:.1f}" cy="{86 - r * 0.55:.1f}" rx="{r * 0.2:.1f}" '
+                       f'ry="{r * 0.12:.1f}" fill="#fff4c0"/>')
+            svg(f"lavaBubble_{k}_{f}", 100, 100, art)
+            frames.append(f"lavaBubble_{k}_{f}")
+        states[f"bubble{k}"] = frames + ["lavaBubble_none"]
+    svg("lavaBubble", 100, 100, body_of("lavaBubble_2_2"))
+    entry("lavaBubble", ownColour=True, states=states)
+
+
 def draw_editor():
     """The level editor's controls and the objects only it places (drawn light, so the scene's
     colour tints them; the grid and backdrop stay faint behind the level)."""
@@ -1761,6 +1870,7 @@ def main():
     draw_apes()
     draw_hud()
     draw_editor()
+    draw_lava_decor()
     draw_story()
     draw_progress_map()
     draw_backdrops()

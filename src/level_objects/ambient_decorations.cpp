@@ -62,7 +62,7 @@ eng::Color Lerp(eng::Color a, eng::Color b, float t) {
 }  // namespace
 
 void FlickerLight::Describe(eng::ClassBuilder<FlickerLight>& c) {
-  c.Field("tilemapColor", &FlickerLight::tilemapColor).Field("endColor", &FlickerLight::endColor);
+  c.Field("tilemapColor", &FlickerLight::tilemapColor).Required().Field("endColor", &FlickerLight::endColor);
 }
 
 void FlickerLight::OnStart() { StartRoutine(Flicker()); }

@@ -101,6 +101,7 @@ void LavaDrip::CompleteFlow() {
 
 void LavaDripContinuous::Describe(eng::ClassBuilder<LavaDripContinuous>& c) {
   c.Field("lavaObject", &LavaDripContinuous::lavaObject)
+      .Required()
       .Field("lavaSpeed", &LavaDripContinuous::lavaSpeed)
       .Field("texPos", &LavaDripContinuous::texPos)
       .Field("positionLimit", &LavaDripContinuous::positionLimit);

@@ -9,6 +9,7 @@ namespace fk {
 
 void LavaSurface::Describe(eng::ClassBuilder<LavaSurface>& c) {
   c.Field("surfaceElements", &LavaSurface::surfaceElements)
+      .Required()
       .Field("surfaceElementAnims", &LavaSurface::surfaceElementAnims)
       .Field("frequencyRange", &LavaSurface::frequencyRange)
       .Field("elementRange", &LavaSurface::elementRange)
@@ -52,7 +53,7 @@ void LavaSurface::OnPhysicsStep() {
 }
 
 void LavaTiles::Describe(eng::ClassBuilder<LavaTiles>& c) {
-  c.Field("myRenderer", &LavaTiles::myRenderer).Field("lavaMotion", &LavaTiles::lavaMotion);
+  c.Field("myRenderer", &LavaTiles::myRenderer).Required().Field("lavaMotion", &LavaTiles::lavaMotion);
 }
 
 void LavaTiles::OnPhysicsStep() {

@@ -20,7 +20,9 @@ void RisingLava::Describe(eng::ClassBuilder<RisingLava>& c) {
 }
 
 void RisingLava::OnStart() {
-  eng::SceneObject* shake = eng::Engine::Current().CreateObject(Object().GetName() + " shake");
+  // Beside the lava, under its parent: its local position is the lava's, and it goes when the
+  // piece that holds the lava goes (a bonus room is made anew at every visit).
+  eng::SceneObject* shake = eng::Engine::Current().CreateObject(Object().GetName() + " shake", Object().Parent());
   shake->GetTransform().SetLocalPosition(GetTransform().LocalPosition());
   shakeObject = shake;
   static const eng::Name kPrepareFlow("PrepareFlow");

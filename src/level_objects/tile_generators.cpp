@@ -40,6 +40,7 @@ void Copy(eng::Tilemap& from, eng::Tilemap& to, eng::Vector3Int cell, const std:
 void LavaTileGenerator::Describe(eng::ClassBuilder<LavaTileGenerator>& c) {
   c.Field("lavaBaseTilemap", &LavaTileGenerator::lavaBaseTilemap)
       .Field("lavaOnlyTilemap", &LavaTileGenerator::lavaOnlyTilemap)
+      .Required()
       .Field("lavaTiles", &LavaTileGenerator::lavaTiles);
 }
 
@@ -72,6 +73,7 @@ void LavaTileGenerator::OnStart() {
 void LevelHighlightsGenerator::Describe(eng::ClassBuilder<LevelHighlightsGenerator>& c) {
   c.Field("platformTilemap", &LevelHighlightsGenerator::platformTilemap)
       .Field("highlightTilemap", &LevelHighlightsGenerator::highlightTilemap)
+      .Required()
       .Field("highlightTiles", &LevelHighlightsGenerator::highlightTiles);
 }
 

@@ -166,7 +166,10 @@ class Climb {
         }
       }
     }
-    for (const auto& tilemap : o->GetComponentsInChildren<eng::Tilemap>(true)) Collect(*tilemap);
+    // Only solid tilemaps hold ledges: the lava and highlights drawn over the rock are no ground.
+    for (const auto& tilemap : o->GetComponentsInChildren<eng::Tilemap>(true)) {
+      if (tilemap->Object().GetComponent<eng::CompositeCollider>() != nullptr) Collect(*tilemap);
+    }
   }
 
   // The ledges of the placed tilemaps: runs of cells with open air above, walls left out.

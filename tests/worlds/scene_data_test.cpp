@@ -70,13 +70,6 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
 const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"FlickerLight", "segments and bonus rooms"},
-    {"LavaDripContinuous", "segments and bonus rooms"},
-    {"LavaSurface", "segments and bonus rooms"},
-    {"LavaTileGenerator", "segments and bonus rooms"},
-    {"LavaTiles", "segments and bonus rooms"},
-    {"LevelHighlightsGenerator", "segments and bonus rooms"},
-    {"RisingLava", "segments and bonus rooms"},
 };
 
 // Names and tags that the same work brings.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -463,6 +464,54 @@ void SdlDrawBackend::Quad(SDL_Texture* texture, const Vertex2 (&c)[4], SDL_Color
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
+void SdlDrawBackend::RepeatQuad(SDL_Texture* texture, const Vertex2 (&c)[4], SDL_Color color, float u0, float v0,
+                                float u1, float v1, Vector2 inset) {
+  constexpr float kEdge = 1e-4f;
+  constexpr int kMaxRepeats = 16;  // per direction: a larger scale draws its first repeats only
+  const auto inside = [](float a, float b) { return std::min(a, b) >= -kEdge && std::max(a, b) <= 1 + kEdge; };
+  const auto emit = [&](const Vertex2 (&q)[4], float u, float v, float uu, float vv) {
+    Quad(texture, q, color, inset.x + u * (1 - 2 * inset.x), inset.y + v * (1 - 2 * inset.y),
+         inset.x + uu * (1 - 2 * inset.x), inset.y + vv * (1 - 2 * inset.y));
+  };
+  if (texture == nullptr || (inside(u0, u1) && inside(v0, v1))) {
+    emit(c, u0, v0, u1, v1);
+    return;
+  }
+  // The fractions of the quad's width (from its left) and height (from its top) where the
+  // coordinates cross a whole number.
+  const auto cuts = [&](float a, float b) {
+    std::vector<float> at{0};
+    if (std::fabs(b - a) > kEdge) {
+      const float lo = std::min(a, b), hi = std::max(a, b);
+      for (float k = std::floor(lo) + 1; k < hi - kEdge && static_cast<int>(at.size()) < kMaxRepeats; k += 1) {
+        if (k - lo > kEdge) at.push_back((k - a) / (b - a));
+      }
+    }
+    at.push_back(1);
+    std::sort(at.begin(), at.end());
+    return at;
+  };
+  const std::vector<float> across = cuts(u0, u1), down = cuts(v0, v1);
+  // A point of the quad by its fractions: bilinear between the top edge (3 to 2) and the bottom (0 to 1).
+  const auto point = [&](float fx, float fy) {
+    const float tx = c[3].x + (c[2].x - c[3].x) * fx, ty = c[3].y + (c[2].y - c[3].y) * fx;
+    const float bx = c[0].x + (c[1].x - c[0].x) * fx, by = c[0].y + (c[1].y - c[0].y) * fx;
+    return Vertex2{tx + (bx - tx) * fy, ty + (by - ty) * fy};
+  };
+  for (size_t i = 0; i + 1 < across.size(); ++i) {
+    const float fx0 = across[i], fx1 = across[i + 1];
+    const float ua = math::Lerp(u0, u1, fx0), ub = math::Lerp(u0, u1, fx1);
+    const float ku = std::floor(0.5f * (ua + ub));
+    for (size_t j = 0; j + 1 < down.size(); ++j) {
+      const float fy0 = down[j], fy1 = down[j + 1];
+      const float va = math::Lerp(v0, v1, fy0), vb = math::Lerp(v0, v1, fy1);
+      const float kv = std::floor(0.5f * (va + vb));
+      const Vertex2 piece[4] = {point(fx0, fy1), point(fx1, fy1), point(fx1, fy0), point(fx0, fy0)};
+      emit(piece, ua - ku, va - kv, ub - ku, vb - kv);
+    }
+  }
+}
+
 void SdlDrawBackend::Flush() {
   if (vertices_.empty()) return;
   if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, blend_);
@@ -600,7 +649,7 @@ void SdlDrawBackend::DrawSprite(const Projector& p, const SpriteRenderer& sprite
       if (!p.Project(m.MultiplyPoint(local[i]), out)) return;
       corners[i] = {out.x, out.y};
     }
-    Quad(texture, corners, c, u0, math::Lerp(v1, v0, f1), u1, math::Lerp(v1, v0, f0));
+    RepeatQuad(texture, corners, c, u0, math::Lerp(v1, v0, f1), u1, math::Lerp(v1, v0, f0));
   }
 }
 
@@ -611,6 +660,8 @@ void SdlDrawBackend::DrawTilemap(const Projector& p, const TilemapRenderer& rend
   const Vector3 cell = tilemap->CellSize();
   const Color tint = ApplyMaterial(tilemap->GetColor(), renderer.GetMaterial());
   const Color ownTint = ApplyMaterial({1, 1, 1, tilemap->GetColor().a}, renderer.GetMaterial());
+  const Vector2 offset = renderer.GetMaterial().GetTextureOffset();
+  const Vector2 scale = renderer.GetMaterial().GetTextureScale();
   const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
   // One cell's size on the screen picks the rasters of the whole map.
   Vector2 c0, c1;
@@ -680,7 +731,14 @@ void SdlDrawBackend::DrawTilemap(const Projector& p, const TilemapRenderer& rend
     }
     const Color color = art ? (own ? ownTint : tint) : Multiply(tint, ColorForName(tileCell.tile));
     SDL_Texture* texture = art ? ArtTexture(*art, cellPixels, cellPixels) : nullptr;
-    Quad(texture, corners, ToSdl(color));
+    // The material's texture offset and scale move and repeat the art inside every cell, so
+    // tiles drawn to tile seamlessly drift as one surface.
+    Vector2 inset;
+    if (int tw = 0, th = 0; texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+      inset = {0.5f / static_cast<float>(std::max(tw, 1)), 0.5f / static_cast<float>(std::max(th, 1))};
+    }
+    RepeatQuad(texture, corners, ToSdl(color), offset.x, 1 - (offset.y + scale.y), offset.x + scale.x, 1 - offset.y,
+               inset);
   }
 }
 

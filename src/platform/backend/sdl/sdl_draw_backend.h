@@ -125,6 +125,12 @@ class SdlDrawBackend : public DrawBackend {
   // texture (null for a plain shape) and texture coordinates u0..u1, v0..v1.
   void Quad(SDL_Texture* texture, const Vertex2 (&corners)[4], SDL_Color color, float u0 = 0, float v0 = 0,
             float u1 = 1, float v1 = 1);
+  // The same, with texture coordinates that may run past 0..1 (a material's texture offset and
+  // scale): the texture repeats, so the quad is cut where they cross a whole number. An inset
+  // (a fraction of the texture) keeps the sampling off its outermost texels, so that tiles laid
+  // side by side show no seam.
+  void RepeatQuad(SDL_Texture* texture, const Vertex2 (&corners)[4], SDL_Color color, float u0, float v0, float u1,
+                  float v1, Vector2 inset = {});
   void Flush();
   void SetBlend(SDL_BlendMode mode);
 

@@ -1,5 +1,6 @@
 // SVG art in a window: drawn at the size and pivot the art manifest gives, rasterised once per
-// size, autotiles picking the case of their neighbours, and a missing name logged once.
+// size, autotiles picking the case of their neighbours, texture offsets moving and repeating the art,
+// and a missing name logged once.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ using eng::testing::Rgb;
 
 constexpr int kWidth = 640, kHeight = 480;  // orthographic size 5: 48 pixels a unit, (0, 0) in the middle
 const Rgb kRed{230, 20, 20};
+const Rgb kBlue{20, 40, 230};
 
 std::string Hex(Rgb c) {
   char s[8];
@@ -61,6 +63,13 @@ class SdlArtTest : public ::testing::Test {
       Write(art / (eng::ArtManifest::AutotileName("rock", mask & 8, mask & 4, mask & 2, mask & 1) + ".svg"),
             SolidSvg(CaseColour(mask)));
     }
+    // Left half red, right half blue: shows where a texture offset moves the art.
+    Write(art / "halves.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+                              "<rect width=\"10\" height=\"20\" fill=\"" + Hex(kRed) + "\"/>"
+                              "<rect x=\"10\" width=\"10\" height=\"20\" fill=\"" + Hex(kBlue) + "\"/></svg>");
+    // Drawn as the rock tiles are: a path over the whole of a 100 unit box.
+    Write(art / "redTile.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                               "<path d=\"M0,0 L100,0 L100,100 L0,100 L0,0 Z\" fill=\"" + Hex(kRed) + "\"/></svg>");
     Write(art / "art.json", R"({"disc": {"size": [2, 2], "pivot": [0.5, 0]}, "rock": {"autotile": true, "ownColour": true}})");
     Write(folder / "assets" / "scenes.json", R"({"scenes": []})");
     std::filesystem::copy(std::filesystem::path(FK_TEST_FIXTURES) / "sdl" / "input", folder / "assets" / "input",
@@ -169,6 +178,56 @@ TEST_F(SdlArtTest, AutotilesShowTheCaseOfTheirNeighboursAndFollowChanges) {
   shot = Shot();
   EXPECT_TRUE(Near(cell(2, 0), CaseColour(0b0101), 4)) << "a new neighbour changes the case";
   EXPECT_TRUE(Near(cell(3, 0), CaseColour(0b0001), 4));
+}
+
+TEST_F(SdlArtTest, ATextureOffsetMovesTheArtAndRepeatsItInSpritesAndTiles) {
+  eng::SceneObject* cam = engine->CreateObject("Main Camera");
+  cam->GetTransform().SetPosition({0, 0, -10});
+  cam->AddComponent<eng::Camera>()->orthographicSize = 5;
+  eng::SpriteRenderer* sprite = Sprite("halves", {-2, 0, 0});
+  sprite->size = {2, 2};
+  eng::SceneObject* ground = engine->CreateObject("Ground");
+  auto* map = ground->AddComponent<eng::Tilemap>();
+  auto* tiles = ground->AddComponent<eng::TilemapRenderer>();
+  map->SetTile({1, 0, 0}, "halves");  // the cell from x 1 to 2
+  map->SetTile({3, 0, 0}, "redTile");
+  map->SetTile({4, 0, 0}, "redTile");
+  auto at = [&](const eng::testing::Image& shot, float x, float y) {
+    auto [px, py] = Pixel(x, y);
+    return shot.At(px, py);
+  };
+  runner->RunOneFrame();
+  eng::testing::Image shot = Shot();
+  EXPECT_TRUE(Near(at(shot, -2.5f, 0), kRed, 8)) << "no offset: the art as drawn";
+  EXPECT_TRUE(Near(at(shot, 1.25f, 0.5f), kRed, 8));
+  EXPECT_TRUE(Near(at(shot, 1.75f, 0.5f), kBlue, 8));
+  // Two tiles side by side join without a seam of the background between them.
+  for (int dx = -1; dx <= 1; ++dx) {
+    auto [px, py] = Pixel(4, 0.5f);
+    EXPECT_TRUE(Near(shot.At(px + dx, py), kRed, 8)) << "pixel " << dx << " from the join";
+  }
+
+  // Half a texture to the right on the sprite: its halves swap. A quarter on the tiles: the red
+  // half's second part, the blue half, then the red half's first part repeated.
+  sprite->GetMaterial().SetTextureOffset({0.5f, 0});
+  tiles->GetMaterial().SetTextureOffset({0.25f, 0});
+  runner->RunOneFrame();
+  shot = Shot();
+  EXPECT_TRUE(Near(at(shot, -2.5f, 0), kBlue, 8));
+  EXPECT_TRUE(Near(at(shot, -1.5f, 0), kRed, 8));
+  EXPECT_TRUE(Near(at(shot, 1.1f, 0.5f), kRed, 8));
+  EXPECT_TRUE(Near(at(shot, 1.5f, 0.5f), kBlue, 8));
+  EXPECT_TRUE(Near(at(shot, 1.9f, 0.5f), kRed, 8)) << "past the art's edge it repeats";
+
+  // A scale of 2 repeats the art twice across the tile; an offset of whole textures changes nothing.
+  tiles->GetMaterial().SetTextureOffset({-3, 7});
+  tiles->GetMaterial().SetTextureScale({2, 1});
+  runner->RunOneFrame();
+  shot = Shot();
+  EXPECT_TRUE(Near(at(shot, 1.1f, 0.5f), kRed, 8));
+  EXPECT_TRUE(Near(at(shot, 1.35f, 0.5f), kBlue, 8));
+  EXPECT_TRUE(Near(at(shot, 1.6f, 0.5f), kRed, 8));
+  EXPECT_TRUE(Near(at(shot, 1.85f, 0.5f), kBlue, 8));
 }
 
 }  // namespace

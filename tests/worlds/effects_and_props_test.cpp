@@ -1,5 +1,6 @@
-// The Fuzzlet's effects in a shipped world scene, with every service the game runs with: the
-// death puff where it dies and the dust of its landings.
+// The Fuzzlet's effects and the bonus rooms' props in a shipped world scene, with every service
+// the game runs with: the death puff where it dies, the dust of its landings, and a spaceship
+// bonus room's turning props and its cards.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,15 @@ std::vector<eng::SceneObject*> RootsNamed(const eng::Engine& engine, const std::
 eng::SceneObject* Child(eng::SceneObject& parent, const std::string& name) {
   for (eng::SceneObject* child : parent.Children()) {
     if (child->GetName() == name) return child;
+  }
+  return nullptr;
+}
+
+// The first object of a name under a root, depth first.
+eng::SceneObject* Under(eng::SceneObject& root, const std::string& name) {
+  for (eng::SceneObject* child : root.Children()) {
+    if (child->GetName() == name) return child;
+    if (eng::SceneObject* found = Under(*child, name)) return found;
   }
   return nullptr;
 }
@@ -124,6 +134,46 @@ TEST(PlayerEffects, ALandingFromAJumpRaisesDustAtTheFeetThatPlaysOutAndReplaysOn
     game.engine.RunFrames(3);  // past 0.66 s
     EXPECT_FALSE(dust->ActiveSelf());
   }
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
+}
+
+TEST(BonusRoomProps, ASpaceshipRoomTurnsItsFanAndPlanetAndItsJumpCardGivesWayOnTheFirstJump) {
+  Game game;
+  eng::LogCapture log;
+  game.Load("06 spaceship", 41);
+  game.engine.RunFrames(60);
+  game.gc->EnterBonusRoomRequest();
+  game.engine.RunFrames(100);  // the room is in and the Fuzzlet with it
+  ASSERT_TRUE(game.gc->bonusRoomActive);
+  eng::SceneObject* room = game.gc->rewardRoom.Get();
+  ASSERT_NE(room, nullptr);
+  eng::SceneObject* blades = Under(*room, "blades");
+  eng::SceneObject* planet = Under(*room, "planet");
+  eng::SceneObject* jumpCard = Under(*room, "jumpCard");
+  eng::SceneObject* climbCard = Under(*room, "climbCard");
+  ASSERT_TRUE(blades && planet && jumpCard && climbCard);
+  EXPECT_TRUE(jumpCard->ActiveInHierarchy());
+  EXPECT_FALSE(climbCard->ActiveSelf());
+
+  const float bladesAt = blades->GetTransform().LocalEulerAngles().z;
+  const float planetAt = planet->GetTransform().LocalEulerAngles().z;
+  game.engine.RunFrames(10);  // 0.2 s: the fan 9 degrees a step clockwise, the planet 8 a second the other way
+  auto turned = [](float from, float to) {
+    float d = to - from;
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return d;
+  };
+  EXPECT_NEAR(turned(bladesAt, blades->GetTransform().LocalEulerAngles().z), -90, 0.5f);
+  EXPECT_NEAR(turned(planetAt, planet->GetTransform().LocalEulerAngles().z), 1.6f, 0.1f);
+  EXPECT_TRUE(jumpCard->ActiveSelf()) << "no jump yet";
+
+  game.Script("1: down JoystickButton0\n6: up JoystickButton0\n");
+  game.engine.RunFrames(3);
+  EXPECT_FALSE(jumpCard->ActiveSelf());
+  EXPECT_TRUE(climbCard->ActiveInHierarchy());
+  game.engine.RunFrames(60);
+  EXPECT_TRUE(climbCard->ActiveInHierarchy()) << "the climb card stays as a sign";
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
