@@ -38,7 +38,7 @@ LEGEND = {0: "F", 1: "T", 2: "7", 3: "[", 4: "#", 5: "]", 6: "L", 7: "_", 8: "J"
 LAVA = {"~": "poolLava_0", "%": "poolLava_1"}
 # The pool's surface row in each segment, in turn (its body is the row below, the basin's floor
 # the one below that; the fall's mouth is the two rows from 7 above it).
-POOL_ROWS = [-7, 1, -3, 4, -8, 0, -5, 3, -1, 2, -6]
+POOL_ROWS = [-7, -3, -5, -8, -2, -6, -4, -7, -3, -5, -6]
 
 
 def platforms(root):
@@ -147,7 +147,7 @@ def decorate(path, pool, fall, flicker_by_lm):
         x = -12.5 if side == "L" else 12.5
         width = 2.0
         replace_child(root, {"id": "lavaSurface", "instance": "LEVELS/common/lavaSurface",
-                             "position": [x, y0 + 1.15, 0],
+                             "position": [x, y0 + 1.3, 0],
                              "set": {"LavaSurface": {"elementRange": [[-width, width]] * 3}}})
         if fall:
             replace_child(root, {"id": "lavaFall", "instance": "LEVELS/common/lavaFall", "position": [x, y0 + 7, 0]})
