@@ -138,6 +138,6 @@ FK_EDITOR_SHOTS="$data/editor_shots" "$editor_window" --gtest_filter='*SlotRows*
 segments=build/release/tests/worlds/segment_window_tests
 [ -x "$segments" ] || cmake --build --preset release -j 3 --target segment_window_tests >/dev/null
 FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segment moments failed" >&2; }
-for name in ape_chase spacecat_teleport space_door_open bonus_portal_open bonus_room_entered sandworm_tunnel; do
+for name in ape_chase spacecat_teleport space_door_open bonus_portal_open bonus_room_entered sandworm_tunnel moving_platform spaceship_portal_open; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done
