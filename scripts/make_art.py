@@ -1488,7 +1488,7 @@ def draw_backdrops():
 UNDERGROUND_PIECES = [n for n in sorted(EDITOR_PIECES) if n < 25]
 # Edges that the lava light catches: the standing surface brightest, the sides fainter, never
 # an underside (so the pieces that face only down, 7 and 24, have none).
-HIGHLIGHT_TOP, HIGHLIGHT_SIDE = 0.85, 0.5
+HIGHLIGHT_TOP, HIGHLIGHT_SIDE = 0.95, 0.55
 
 
 def highlight_svg(mask, inners):
@@ -1496,7 +1496,7 @@ def highlight_svg(mask, inners):
     glow = "#ffa030"
     parts = []
     if not u:  # under the top outline: a band of warm light fading down the face
-        parts.append('<rect x="0" y="5" width="100" height="22" fill="url(#hl)"/>')
+        parts.append('<rect x="0" y="4" width="100" height="30" fill="url(#hl)"/>')
         parts.append(f'<rect x="{0 if l else 6}" y="6" width="{100 - (0 if l else 6) - (0 if r else 6)}" height="5" '
                      f'rx="2" fill="#ffe0a0" opacity="{HIGHLIGHT_TOP}"/>')
     for side, x in ((l, 4), (r, 88)):
@@ -1537,7 +1537,7 @@ def draw_lava_decor():
         entry(f"undergroundTiles_{n}", ownColour=True)
         if n not in (7, 24):
             svg(f"undergroundHighlight_{n}", 100, 100, highlight_svg(mask, inners),
-                lin("hl", [(0, "#ffa030", HIGHLIGHT_TOP), (1, "#ff7010", 0)]))
+                lin("hl", [(0, "#ffb040", HIGHLIGHT_TOP), (0.4, "#ff8a20", 0.6), (1, "#ff7010", 0)]))
     # Lava as it is painted in a segment's rock (a pool's surface and its body), and the drifting
     # lava that the lava tile generator lays over it: both tile across, so the drift of the
     # texture shows as a slow current.

@@ -38,7 +38,7 @@ LEGEND = {0: "F", 1: "T", 2: "7", 3: "[", 4: "#", 5: "]", 6: "L", 7: "_", 8: "J"
 LAVA = {"~": "poolLava_0", "%": "poolLava_1"}
 # The pool's surface row in each segment, in turn (its body is the row below, the basin's floor
 # the one below that; the fall's mouth is the two rows from 7 above it).
-POOL_ROWS = [-7, 1, -3, 4, -8, 0, -5, 3, -1, 2, -6]
+POOL_ROWS = [-7, -3, -5, -8, -2, -6, -4, -7, -3, -5, -6]
 
 
 def platforms(root):
@@ -117,8 +117,19 @@ def replace_child(root, spec):
     root["children"].append(spec)
 
 
+NOTE = "// Its rock is painted piece by piece and its lava placed by scripts/place_lava_decor.py: run it again after"
+NOTE2 = "// changing the ledges (a '.' is air, any other mark inside the walls rock: it works out each piece)."
+
+
 def decorate(path, pool, fall, flicker_by_lm):
     head, data = load(path)
+    head = [line for line in head if line not in (NOTE, NOTE2)]
+    if pool:
+        where = "left" if pool[0] == "L" else "right"
+        what = "a lava pool fed by a lava fall" if fall else "a lava pool"
+        head = [line for line in head if not line.startswith("// Beside its ")]
+        head.append(f"// Beside its {where} wall, out of the way up: {what}, bubbling; its rock is lit by the lava.")
+    head += [NOTE, NOTE2]
     root = data["root"]
     plat = platforms(root)
     plat["id"] = "platforms"
@@ -147,7 +158,7 @@ def decorate(path, pool, fall, flicker_by_lm):
         x = -12.5 if side == "L" else 12.5
         width = 2.0
         replace_child(root, {"id": "lavaSurface", "instance": "LEVELS/common/lavaSurface",
-                             "position": [x, y0 + 1.15, 0],
+                             "position": [x, y0 + 1.3, 0],
                              "set": {"LavaSurface": {"elementRange": [[-width, width]] * 3}}})
         if fall:
             replace_child(root, {"id": "lavaFall", "instance": "LEVELS/common/lavaFall", "position": [x, y0 + 7, 0]})

@@ -109,9 +109,14 @@ def nodes_for(ls):
 
 
 def node_spec(n, prefix, template):
-    """A path node instance named "Transporter<id>", its trigger on the ledge's end."""
+    """A path node instance named "Transporter<id>", its trigger on the ledge's end; an edge
+    marker also carries the edge's record, with the same type and its neighbours."""
     s = {"Transporter": dict({"id": n["id"], "edgeType": n["type"]}, **n["links"])}
     s["BoxCollider"] = {"offset": [0.5 * n["type"], 0]}
+    if template.endswith("platformEdge"):
+        names = {"edgeLeftID": "edgeLeft", "edgeRightID": "edgeRight", "edgeAboveID": "edgeAbove", "edgeBelowID": "edgeBelow"}
+        s["PlatformEdge"] = dict({"edgeType": n["type"]},
+                                 **{names[k]: {"ref": "%s%d" % (prefix, v)} for k, v in n["links"].items()})
     return {"id": "%s%d" % (prefix, n["id"]), "name": "Transporter%d" % n["id"], "instance": template,
             "position": [n["x"], n["y"], 0], "set": s}
 
@@ -197,15 +202,24 @@ def place_cat(path):
     catAt = [(a + b) / 2 - 0.25, top + 1, 0]
     pair = next(p for p in ((2, 3), (3, 4), (1, 2), (4, 5), (5, 6), (0, 1), (6, 7)) if not busy(p[0], False) and not busy(p[1], False) and rest not in p)
     A, B = ls[pair[0]], ls[pair[1]]
-    # The hatch juts 2 from under B's near edge toward A, its top flush with B's, over the jump
-    # up from A's edge but above the head of one jumping onto A; the computer at A's far end
-    # opens it, and it slides in under B, out of the way.
+    # The hatch spans the doorway from B's near edge to 1.5 past A's near edge, its top flush
+    # with B's and above the head of one jumping onto A; its frame closes the rest of the row up
+    # to the hull on A's side, so that nothing gets above A while it is shut. The computer at A's
+    # far end opens it: it slides toward the hull by its width, in behind the frame and, where it
+    # reaches past the hull, into a housing on the hull's far side.
     right = B[0] >= A[0]  # B lies right of A
-    doorX = B[0] - 0.5 if right else B[1] + 0.5
+    side = -1 if right else 1  # toward the hull on A's side
+    near, doorEnd, hull = (B[0], A[1] - 1.5, -9) if right else (B[1], A[0] + 1.5, 9)
+    width = abs(near - doorEnd)
+    doorX = (near + doorEnd) / 2
     doorY = B[2] - 0.25
-    openX = doorX + 3.5 if right else doorX - 3.5
+    openX = doorX + side * width
     computerX = A[0] + 1 if right else A[1] - 1
-
+    frameWidth = abs(hull - doorEnd)
+    frameX = (doorEnd + hull) / 2 - doorX
+    reach = abs(doorEnd + side * width - hull)  # how far the open hatch reaches past the hull's face
+    housingWidth = reach + 0.3 if (doorEnd + side * width - hull) * side > 0 else 0
+    housingX = hull + side * housingWidth / 2 - doorX
     cat = {"id": "cat0", "instance": "LEVELS/common/spaceCat", "position": catAt,
            "set": {"SpaceCat": {"lm": {"ref": "lm"}, "laser": {"ref": "laser0"}, "myPathGraph": {"ref": "graph"},
                                 "transporterGroup": {"ref": "transporterGroup"},
@@ -217,9 +231,18 @@ def place_cat(path):
         {"id": "computer0", "instance": "LEVELS/common/computer", "position": [computerX, A[2] + 1, 0],
          "set": {"ComputerSwitch": {"door": {"ref": "door0/door"}, "catScript": {"ref": "cat0"}, "lm": {"ref": "lm"}}}},
         {"id": "door0", "instance": "LEVELS/common/spaceDoor", "position": [doorX, doorY, 0],
-         "override": {"door": {"set": {"SpaceDoor": {"lm": {"ref": "lm"}, "openPosition": openX, "closedPosition": 0}}}}},
+         "override": {"door": {"set": {"SpaceDoor": {"lm": {"ref": "lm"}, "openPosition": openX, "closedPosition": 0},
+                                       "BoxCollider": {"size": [width, 0.5]}, "SpriteRenderer": {"size": [width, 0.5]}}},
+                      "shadow": {"set": {"SpriteRenderer": {"size": [width, 0.3]}}},
+                      "closer": {"set": {"BoxCollider": {"size": [width, 1]}}},
+                      "frame": {"position": [frameX, 0, 0], "set": {"BoxCollider": {"size": [frameWidth, 0.5]},
+                                                                     "SpriteRenderer": {"size": [frameWidth, 0.5]}}},
+                      "housing": {"position": [housingX, 0, 0], "set": {"SpriteRenderer": {"size": [housingWidth, 0.9]}}}}},
     ]
     lm["Enemies"] = [e for e in lm["Enemies"] if e["ref"] != "cat0"] + [{"ref": "cat0"}]
+    # The cat counts toward the portal when a barrier first zaps it; the shooters never do.
+    lm["totalEnemiesInLevelEasy"] = 1
+    lm["totalEnemiesInLevelHard"] = 1
     set_path_graph(root, lm, "transporterGroup", [node_spec(n, "pad", "LEVELS/common/transporterPad") for n in nodes])
     if not any("SpaceCat" in h for h in head):
         head.insert(1, "// A SpaceCat teleports between the pads toward the Fuzzlet once it enters, and shoots its laser;")

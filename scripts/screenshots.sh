@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with the release build: the title menu, each world level
-# in play, a bonus room, the progress menu, the level editor with a level drawn, a story scene and
-# the props and bursts, into docs/screenshots/. The moments of a played game (the touch pads in
-# play, a death's lose menu, the pause menu, the final boss's countdown and the winner screen) come
-# from the windowed whole-game test of the debug build, which plays to them; an Ape's chase, a
-# SpaceCat teleporting, a space door opened by its computer, a bonus portal open and the room it
-# leads into, and a sand worm leaving its tunnel from the windowed segment test; the editor's slot
-# list from the windowed editor test.
+# in play, a bonus room, an Underground segment's lava, the progress menu, the level editor with a
+# level drawn, a story scene and the props and bursts, into docs/screenshots/. The moments of a
+# played game (the touch pads in play, a death's lose menu, the pause menu, the final boss's
+# countdown and the winner screen) come from the windowed whole-game test of the debug build, which
+# plays to them; an Ape's chase, a SpaceCat teleporting, a space door opened by its computer, a
+# bonus portal open and the room it leads into, and a sand worm leaving its tunnel from the windowed
+# segment test; the editor's slot list from the windowed editor test.
 #
 #   bash scripts/screenshots.sh        (builds the release and the test first when missing)
 set -euo pipefail
@@ -48,6 +48,23 @@ cat > "$shot_assets/scenes/bonusRoomShot.json" <<'SCENE'
 }
 SCENE
 shots+=("bonus|bonusRoomShot|60|$shot_assets")
+# The lava decorations of an Underground segment: its pool with bubbles, the lava fall pouring
+# into it, the drifting lava and the flickering rims of lava light on its rock, framed whole.
+cat > "$shot_assets/scenes/lavaDecorShot.json" <<'SCENE'
+{
+ "objects": [
+  {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [-3, -2.5, -10], "components": [
+    {"type": "Camera", "fields": {"orthographicSize": 10, "backgroundColor": "#101018"}}]},
+  {"name": "backdropFar", "components": [
+    {"type": "SpriteRenderer", "fields": {"sprite": "undergroundBackdropFar", "size": [60, 40], "sortingOrder": -100}},
+    {"type": "TreeMover", "fields": {"cameraPos": {"ref": "camera"}, "xScale": 1, "yScale": 1}}]},
+  {"name": "segment", "instance": "LEVELS/Underground/segments/section001_LC"},
+  {"name": "fuzzlet", "position": [-4.5, -8.95, 0], "scale": [0.28, 0.28, 1], "components": [
+    {"type": "SpriteRenderer", "fields": {"sprite": "fuzzlet", "sortingOrder": 10}}]}
+ ]
+}
+SCENE
+shots+=("lava_decor|lavaDecorShot|182|$shot_assets")
 # The props and bursts: a spaceship bonus room's vent fan, porthole and jump card, a death puff a
 # quarter of a second into its burst and the dust of a landing.
 cat > "$shot_assets/scenes/propsShot.json" <<'SCENE'
@@ -121,6 +138,6 @@ FK_EDITOR_SHOTS="$data/editor_shots" "$editor_window" --gtest_filter='*SlotRows*
 segments=build/release/tests/worlds/segment_window_tests
 [ -x "$segments" ] || cmake --build --preset release -j 3 --target segment_window_tests >/dev/null
 FK_SCREENSHOT_DIR="$out" "$segments" >"$data/segments.log" 2>&1 || { tail -20 "$data/segments.log" >&2; echo "screenshots: the segment moments failed" >&2; }
-for name in ape_chase spacecat_teleport space_door_open bonus_portal_open bonus_room_entered sandworm_tunnel; do
+for name in ape_chase spacecat_teleport space_door_open bonus_portal_open bonus_room_entered sandworm_tunnel moving_platform spaceship_portal_open; do
   [ -f "$out/$name.png" ] && echo "screenshots: $out/$name.png"
 done

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_worlds.h"
 #include "common/whole_game.h"
 #include "platform/backend/headless/platform_services.h"
 #include "platform/core/engine.h"
@@ -43,15 +44,8 @@ constexpr int kSettleFrames = 40;   // standing still before a step starts
 constexpr int kStepFrames = 150;    // a step that takes longer has failed
 constexpr float kEntryTop = -16;    // the entry ledge's top, below a segment's own cells
 
-struct WorldInfo {
-  const char* world;
-  const char* scene;
-  int level;
-};
-constexpr WorldInfo kWorlds[] = {{"Underground", "03 underground", 11},
-                                 {"Canyon", "04 canyon", 21},
-                                 {"Jungle", "05 jungle", 31},
-                                 {"Spaceship", "06 spaceship", 41}};
+using fktest::kWorlds;
+using fktest::WorldInfo;
 
 char Mirror(char side) { return side == 'L' ? 'R' : side == 'R' ? 'L' : side; }
 // Where the climb of a segment entering at this (placed) side starts, and where it ends.
@@ -93,7 +87,11 @@ struct Step {
   std::vector<float> move;  // stick per frame
   std::vector<bool> jump;   // button per frame
   Ledge target;
-  size_t doorsOpen = 0;     // how many of the route's doors its computers had opened by its start
+  // Each of the route's space doors at the step's start: open, and its closer still to fire.
+  struct Door {
+    bool open, armed;
+  };
+  std::vector<Door> doors;
 };
 
 // The world scene as the executable runs it, with the assembled run swapped for the pieces
@@ -161,7 +159,9 @@ class Climb {
       for (eng::SceneObject* h : group->Children()) {
         if (auto* computer = h->GetComponent<fk::ComputerSwitch>()) {
           computers.push_back(computer);
-        } else if (h->GetComponentInChildren<fk::SpaceDoor>() == nullptr) {
+        } else if (auto* door = h->GetComponentInChildren<fk::SpaceDoor>()) {
+          doors.push_back({door, h->GetComponentInChildren<fk::SpaceDoorCloser>(true)});
+        } else {
           h->SetActive(false);
         }
       }
@@ -214,7 +214,7 @@ class Climb {
 
   // Records a step to `target` by steering frame by frame.
   bool Record(const Ledge& target, Step& step, const std::function<bool()>& done = {}) {
-    step = Step{At(), {}, {}, target};
+    step = Step{At(), {}, {}, target, Doors()};
     bool jumped = false, airborne = false, letGo = false, doubled = false, released = false, landed = false;
     // The ledge under the Fuzzlet, whose edge it must not walk off before it jumps.
     float leaveAt = target.Centre() > At().x ? 1e9f : -1e9f;
@@ -282,7 +282,7 @@ class Climb {
       if (std::abs(c.y - ledge.top - 1) > 0.1f || c.x < ledge.left || c.x > ledge.right) continue;
       if (computer->door && std::find(opened.begin(), opened.end(), computer->door.Get()) != opened.end()) continue;
       StandAt(At());
-      Step step{At(), {}, {}, ledge, opened.size()};
+      Step step{At(), {}, {}, ledge, Doors()};
       for (int f = 0; f < kStepFrames && computer->engaged == 1; ++f) {
         input.move = c.x > At().x ? 1.0f : -1.0f;
         step.move.push_back(input.move);
@@ -297,11 +297,27 @@ class Climb {
     return true;
   }
 
+  std::vector<Step::Door> Doors() const {
+    std::vector<Step::Door> out;
+    for (const auto& [door, closer] : doors) {
+      out.push_back({!door->myCollider->Enabled(), closer != nullptr && closer->Object().ActiveSelf() && !closer->contactmade});
+    }
+    return out;
+  }
+
   // Replays a step from its start with every press of the button moved by `shift` frames; the
-  // doors the climb had opened by then stand open.
+  // doors stand as they stood when it was recorded, each closer ready to shut its door again if
+  // it was then (its push out of the doorway is part of the way up).
   bool Replay(const Step& step, int shift) {
-    for (size_t i = 0; i < step.doorsOpen; ++i) {
-      if (opened[i]->myCollider->Enabled()) opened[i]->OpenDoor();
+    for (size_t i = 0; i < doors.size(); ++i) {
+      auto [door, closer] = doors[i];
+      const Step::Door& was = step.doors.at(i);
+      if (was.open && door->myCollider->Enabled()) door->OpenDoor();
+      if (!was.open && !door->myCollider->Enabled()) door->CloseDoor();
+      if (closer) {
+        closer->contactmade = !was.armed;
+        closer->Object().SetActive(was.armed);
+      }
     }
     StandAt(step.start);
     const int n = static_cast<int>(step.move.size());
@@ -327,7 +343,6 @@ class Climb {
       Step s;
       StandAt(At());
       if (!Record(targets[i], s)) return "no way found onto ledge " + std::to_string(i) + Describe(targets[i]);
-      s.doorsOpen = opened.size();
       recorded.push_back(s);
       if (!VisitComputer(targets[i], recorded)) return "the door computer on ledge " + std::to_string(i) + " does not open";
     }
@@ -358,6 +373,7 @@ class Climb {
   std::vector<Ledge> ledges;
   std::vector<fk::ComputerSwitch*> computers;
   std::vector<fk::SpaceDoor*> opened;  // in the order the climb opened them
+  std::vector<std::pair<fk::SpaceDoor*, fk::SpaceDoorCloser*>> doors;
 };
 
 struct SegmentCase {
@@ -411,6 +427,72 @@ TEST_P(SegmentRoute, ClimbsFromTheBasePieceToTheExitWithRoomToSpare) {
 INSTANTIATE_TEST_SUITE_P(Shipped, SegmentRoute, ::testing::ValuesIn(AllSegments()),
                          [](const ::testing::TestParamInfo<SegmentCase>& p) {
                            return std::string(p.param.world->world) + "_" + p.param.name + (p.param.flipped ? "_mirrored" : "");
+                         });
+
+// A Spaceship segment's shut hatch bars the way up: from no ledge below it does a simple key
+// sequence (a walk from any point of the ledge either way, a jump, a second jump at any of
+// several heights of the arc, letting go of the stick or not) land the Fuzzlet on the ledge the
+// hatch closes off or any ledge above; with the hatch opened the same search finds a way from
+// the ledge under it.
+class ShutHatch : public ::testing::TestWithParam<SegmentCase> {};
+
+TEST_P(ShutHatch, TheFuzzletCannotGetPastItWithoutItsComputer) {
+  const SegmentCase& c = GetParam();
+  Climb climb(*c.world);
+  ASSERT_TRUE(climb.Load());
+  for (eng::SceneObject* way : climb.engine.FindAllWithTag("Tutorial")) way->SetActive(false);
+  eng::SceneObject* segment = climb.Place(std::string("LEVELS/Spaceship/segments/") + c.name, 0, c.flipped);
+  ASSERT_NE(segment, nullptr);
+  auto* door = segment->GetComponentInChildren<fk::SpaceDoor>();
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(door->myCollider->Enabled()) << "shut at first";
+  const eng::Vector3 hatch = door->Object().GetTransform().Position();
+  const std::vector<Ledge> ledges = climb.Between(kEntryTop, kSegmentHeight / 2 - 2);
+  // The ledge the hatch juts from (its top flush with the hatch's) and the one under it.
+  size_t barred = 0;
+  while (barred < ledges.size() && std::abs(ledges[barred].top - hatch.y - 0.25f) > 0.01f) ++barred;
+  ASSERT_LT(barred, ledges.size()) << "no ledge at the hatch";
+  ASSERT_GT(barred, 0u);
+  const Ledge& below = ledges[barred - 1];
+  for (fk::ComputerSwitch* computer : climb.computers) computer->Object().SetActive(false);  // never opened
+
+  auto search = [&](const Ledge& from) {
+    for (float x = from.left + 0.5f; x < from.right; x += 1.0f) {
+      for (float dir : {-1.0f, 1.0f}) {
+        for (int second : {0, 10, 16, 22, 28}) {
+          for (int letGo : {1000, 30}) {
+            climb.StandAt({x, from.top, 0});
+            for (int f = 0; f < kStepFrames; ++f) {
+              climb.input.move = f < letGo ? dir : 0;
+              climb.input.jump = f < 8 || (second > 0 && f >= second && f < second + 8);
+              climb.engine.RunFrame();
+              if (climb.Core().Grounded() && climb.At().y > ledges[barred].top - 0.1f) return true;
+            }
+          }
+        }
+      }
+    }
+    return false;
+  };
+  for (size_t i = 0; i < barred; ++i) {
+    EXPECT_FALSE(search(ledges[i])) << "from ledge " << i << Climb::Describe(ledges[i]) << " past the shut hatch, to "
+                                    << climb.At().x << " " << climb.At().y;
+  }
+  door->OpenDoor();
+  climb.engine.RunFrames(60);
+  EXPECT_TRUE(search(below)) << "the search finds the way up once the hatch is open";
+}
+
+std::vector<SegmentCase> SpaceshipSegments() {
+  std::vector<SegmentCase> out;
+  for (const SegmentCase& c : AllSegments()) {
+    if (std::string(c.world->world) == "Spaceship") out.push_back(c);
+  }
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Shipped, ShutHatch, ::testing::ValuesIn(SpaceshipSegments()),
+                         [](const ::testing::TestParamInfo<SegmentCase>& p) {
+                           return p.param.name + (p.param.flipped ? "_mirrored" : "");
                          });
 
 // Every pair of segments the assembly can stack: the first jump above the seam, from the lower

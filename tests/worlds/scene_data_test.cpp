@@ -69,14 +69,11 @@ const std::map<std::string, std::string> kUnplacedOnPurpose = {
 
 // Classes whose scenes other work still brings (the segments' hazards, enemies and decorations,
 // the bonus rooms, the editor scene): each entry must go when its class is placed.
-const std::map<std::string, std::string> kAwaitingPlacement = {
-    {"Platform", "segments and bonus rooms"},
-    {"PlatformEdge", "segments and bonus rooms"},
-};
+const std::map<std::string, std::string> kAwaitingPlacement = {};
 
 // Names and tags that the same work brings.
 const std::set<std::string> kAwaitingNames = {};
-const std::set<std::string> kAwaitingTags = {"Enemy", "GunTarget"};
+const std::set<std::string> kAwaitingTags = {};
 
 struct Placement {
   std::string file;

@@ -146,9 +146,10 @@ TEST_P(SpaceCatSegment, AFuzzletInLineOnItsLedgeDrawsALaserShot) {
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 
-// section001_RL: the computer stands at x 5 on the ledge at -9 (x 3 to 6); its hatch spans x -2
-// to 1 at -6.25, jutting from under the ledge at -6 (x -6 to -1), and slides in under that ledge
-// to x -4 (the mirror side, 4, in a mirrored segment).
+// section001_RL: the computer stands at x 5 on the ledge at -9 (x 3 to 6); its hatch spans x -1
+// to 4.5 at -6.25, from the ledge at -6 (x -6 to -1) to past the near end of the computer's
+// ledge, its frame closing the row from there to the hull, and slides in behind the frame to
+// x 7.25 (the mirror side, -7.25, in a mirrored segment).
 TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndStopsTheCat) {
   const float m = GetParam().flipped ? -1.0f : 1.0f;
   ShippedSegment s("Spaceship", "section001_RL", fktest::SegmentAlone(GetParam().flipped));
@@ -160,7 +161,7 @@ TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndSto
   ASSERT_NE(computer, nullptr);
   ASSERT_NE(door, nullptr);
   auto doorX = [&] { return door->Object().GetTransform().Position().x; };
-  EXPECT_FLOAT_EQ(doorX(), -0.5f * m);
+  EXPECT_FLOAT_EQ(doorX(), 1.75f * m);
   EXPECT_TRUE(door->myCollider->Enabled());
 
   s.StandAt({3 * m, -13, 0}, 2);
@@ -169,14 +170,14 @@ TEST_P(SpaceCatSegment, TheComputerOpensItsHatchWhichShutsBehindTheFuzzletAndSto
   EXPECT_TRUE(cat->doorOpen) << "the cat now heads for the computer";
   EXPECT_FALSE(door->myCollider->Enabled());
   s.game.engine.RunFrames(30);
-  EXPECT_NEAR(doorX(), -4 * m, 1e-3f) << "slid in under the ledge";
+  EXPECT_NEAR(doorX(), 7.25f * m, 1e-3f) << "slid in behind its frame";
 
   // Up through the doorway: the closer above it shuts the hatch and defeats the cat.
   s.StandAt({-0.5f * m, -3.75f, 0}, 2);
   EXPECT_TRUE(door->myCollider->Enabled());
   ASSERT_TRUE(s.RunFramesUntil(200, [&] { return cat->status == CatStatus::defeated; }));
   s.game.engine.RunFrames(20);
-  EXPECT_NEAR(doorX(), -0.5f * m, 1e-3f) << "shut again";
+  EXPECT_NEAR(doorX(), 1.75f * m, 1e-3f) << "shut again";
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "")) << log.All();
 }
 

@@ -1,8 +1,9 @@
 // The shipped segments' enemies in a real window under a private Xvfb display, photographed at
 // their moments: an Ape chasing the Fuzzlet down its path graph in the Jungle, a SpaceCat
 // glowing out on a transporter pad and a space door slid open by its computer in the Spaceship,
-// an Underground segment's bonus portal open and the room it took the Fuzzlet into, and a sand
-// worm coming out of the other end of its tunnel in the Canyon.
+// an Underground segment's bonus portal open and the room it took the Fuzzlet into, a sand
+// worm coming out of the other end of its tunnel in the Canyon, a Jungle lift carrying the
+// Fuzzlet and a Spaceship portal opened by its cans and its cat caught in a barrier.
 // With FK_SCREENSHOT_DIR set the pictures are kept there (scripts/screenshots.sh); otherwise
 // they go to a temporary folder.
 
@@ -15,11 +16,15 @@
 #include <vector>
 
 #include "common/shipped_segment.h"
+#include "common/space_cat_zap.h"
 #include "enemies/ape.h"
 #include "enemies/sand_worm.h"
 #include "enemies/space_cat.h"
 #include "enemies/tunnel_controller.h"
 #include "level_objects/space_door.h"
+#include "level_objects/traps.h"
+#include "play/game_controller.h"
+#include "play/level_manager.h"
 #include "platform/backend/sdl/game_window.h"
 
 namespace {
@@ -40,6 +45,15 @@ class SegmentWindow : public ::testing::Test {
   void TearDown() override { runner.reset(); }
 
   void Photograph(const std::string& name) { fktest::Photograph(*runner, folder, name); }
+  // The Fuzzlet beside an open portal, with the camera caught up, photographed as `name`; false
+  // when the portal took it into its room instead.
+  bool PhotographBeside(const eng::SceneObject& portal, float gap, const std::string& name) {
+    const eng::Vector3 at = portal.GetTransform().Position();
+    s.StandAt(at + eng::Vector3(at.x < 0 ? gap : -gap, -0.8f, 0), 60);
+    if (s.game.gc->bonusRoomActive) return false;
+    Photograph(name);
+    return true;
+  }
   // A world's first level as its run assembly builds it, with the lava still, so that a long
   // moment is not a death.
   void FirstLevel(const char* scene, int level) {
@@ -91,7 +105,7 @@ TEST_F(SegmentWindow, ASpaceDoorSlidOpenByItsComputer) {
   EXPECT_EQ(computer->engaged, -1);
   EXPECT_FALSE(door->myCollider->Enabled());
   const float x = door->Object().GetTransform().Position().x;
-  EXPECT_TRUE(x < -0.6f && x > -3.9f) << "photographed as it slides in along the ledge, at " << x;
+  EXPECT_TRUE(x > 1.8f && x < 7.2f) << "photographed as it slides in behind its frame, at " << x;
   Photograph("space_door_open");
 }
 
@@ -114,12 +128,8 @@ TEST_F(SegmentWindow, ABonusRoomIsEnteredThroughItsSegmentsPortal) {
   }
   eng::SceneObject* portal = lm->portal.Get();
   ASSERT_TRUE(portal->ActiveSelf()) << "opened by the last can";
-  // Beside the open portal, with the camera caught up.
-  const eng::Vector3 at = portal->GetTransform().Position();
-  s.StandAt(at + eng::Vector3(at.x < 0 ? 1.2f : -1.2f, -0.8f, 0), 60);
-  ASSERT_FALSE(s.game.gc->bonusRoomActive);
-  Photograph("bonus_portal_open");
-  s.StandAt(at - eng::Vector3(0, 0.8f, 0));
+  ASSERT_TRUE(PhotographBeside(*portal, 1.2f, "bonus_portal_open"));
+  s.StandAt(portal->GetTransform().Position() - eng::Vector3(0, 0.8f, 0));
   ASSERT_TRUE(s.RunFramesUntil(200, [&] { return s.game.gc->bonusRoomActive; }));
   s.game.engine.RunFrames(150);  // the room's fade-in and its sign
   ASSERT_TRUE(s.game.gc->rewardRoom);
@@ -164,6 +174,40 @@ TEST_F(SegmentWindow, ASandWormLeavesItsTunnel) {
   EXPECT_NEAR(worm->GetTransform().Position().y, exit.y, 0.01f) << "at the mate's end";
   EXPECT_EQ(s.game.gc->playerHealth, s.game.gc->playerHealthMax) << "the Fuzzlet waited out of its reach";
   Photograph("sandworm_tunnel");
+}
+
+// The lift of Jungle section005_LR carrying the Fuzzlet up by the hull, halfway to the ledge above.
+TEST_F(SegmentWindow, ALiftCarriesTheFuzzlet) {
+  s.Place("Jungle", "section005_LR", fktest::SegmentAlone());
+  if (eng::SceneObject* enemies = s.Group("enemies")) enemies->SetActive(false);
+  auto* lift = s.Find<fk::Platform>("lifts/movingPlatform");
+  ASSERT_NE(lift, nullptr);
+  auto liftY = [&] { return lift->GetTransform().Position().y; };
+  ASSERT_TRUE(s.RunFramesUntil(600, [&] { return lift->direction == 1 && liftY() < lift->platformRange.x + 0.2f; }));
+  s.StandAt(lift->GetTransform().Position() + eng::Vector3(0, 0.05f, 0));
+  const float middle = (lift->platformRange.x + lift->platformRange.y) / 2;
+  ASSERT_TRUE(s.RunFramesUntil(300, [&] { return liftY() > middle; }));
+  EXPECT_TRUE(s.Grounded());
+  EXPECT_NEAR(s.game.PlayerAt().y, liftY(), 0.06f) << "riding it";
+  Photograph("moving_platform");
+}
+
+// A Spaceship segment's portal, opened once its cans are taken and its cat caught by the barrier.
+TEST_F(SegmentWindow, ASpaceshipPortalOpenedByItsCansAndItsCaughtCat) {
+  s.Place("Spaceship", "section001_RL", fktest::SegmentInFirstSlot());
+  fk::LevelManager* lm = s.lm;
+  ASSERT_NE(lm, nullptr);
+  ASSERT_TRUE(lm->portal);
+  auto* cat = s.Find<fk::SpaceCat>("enemies/spaceCat");
+  ASSERT_NE(cat, nullptr);
+  for (eng::SceneObject* e : s.Group("enemies")->Children()) e->SetActive(e == &cat->Object() || e->GetName() == "laser");
+  for (const auto& can : lm->QTC) {
+    if (can->ActiveInHierarchy()) s.StandAt(can->GetTransform().Position() - eng::Vector3(0, 0.5f, 0), 3);
+  }
+  ASSERT_TRUE(fktest::ZapCat(s.engine, *cat));
+  eng::SceneObject* portal = lm->portal.Get();
+  ASSERT_TRUE(portal->ActiveSelf()) << "opened by the catch";
+  EXPECT_TRUE(PhotographBeside(*portal, 1.4f, "spaceship_portal_open"));
 }
 
 }  // namespace

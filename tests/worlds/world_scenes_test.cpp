@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/space_cat_zap.h"
 #include "common/whole_game.h"
 #include "enemies/enemy_shooter.h"
 #include "enemies/glommer.h"
 #include "enemies/sand_worm.h"
+#include "enemies/space_cat.h"
 #include "level_objects/bonus_room.h"
 #include "level_objects/lava_flow.h"
 #include "platform/audio/audio_source.h"
@@ -318,7 +320,7 @@ struct PortalCase {
   const char* scene;
   int level;
   const char* mode;
-  int enemies;  // a Jungle segment counts its Ape, a Spaceship segment only its cans; -1: each enemy it lists
+  int enemies;  // a Jungle segment counts its Ape, a Spaceship segment its cat, not its shooters; -1: each enemy it lists
 };
 class BonusPortal : public ::testing::TestWithParam<PortalCase> {};
 
@@ -337,14 +339,18 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
   ASSERT_NE(lm, nullptr) << "some segment keeps its portal";
   eng::SceneObject* portal = lm->portal.Get();
   EXPECT_FALSE(portal->ActiveSelf());
-  // The segment's Ape, as if fed to a plant trap (plant traps themselves are never defeated).
+  // The segment's Ape, as if fed to a plant trap (plant traps themselves are never defeated); a
+  // Spaceship segment's cat is caught by its barrier after the cans.
   const bool hard = std::string(c.mode) == "hard";
   const int enemies = hard ? lm->totalEnemiesInLevelHard : lm->totalEnemiesInLevelEasy;
   EXPECT_EQ(enemies, c.enemies >= 0 ? c.enemies : static_cast<int>(lm->Enemies.size()));
   if (c.enemies < 0) {
     EXPECT_GT(enemies, 0) << "the segment's enemies count toward its portal";
   }
-  for (int i = 0; i < enemies; ++i) lm->GotEnemy();
+  fk::SpaceCat* cat = lm->Object().GetComponentInChildren<fk::SpaceCat>();
+  if (cat == nullptr) {
+    for (int i = 0; i < enemies; ++i) lm->GotEnemy();
+  }
   EXPECT_FALSE(portal->ActiveSelf());
   int cans = 0;
   for (const auto& can : lm->QTC) {
@@ -354,7 +360,14 @@ TEST_P(BonusPortal, OpensForTheModesCansAndLeadsIntoARoomAndBack) {
     ++cans;
   }
   EXPECT_EQ(cans, std::string(c.mode) == "easy" ? 4 : 2);
-  EXPECT_TRUE(portal->ActiveSelf()) << "opened by the last can";
+  if (cat != nullptr) {
+    EXPECT_FALSE(portal->ActiveSelf()) << "shut while its cat is still to catch";
+    ASSERT_TRUE(fktest::ZapCat(game.engine, *cat)) << "a barrier catches the cat";
+    EXPECT_EQ(lm->enemiesDefeated, 1);
+    EXPECT_TRUE(portal->ActiveSelf()) << "opened by the catch";
+  } else {
+    EXPECT_TRUE(portal->ActiveSelf()) << "opened by the last can";
+  }
 
   const eng::Vector3 portalAt = portal->GetTransform().Position();
   const eng::Vector3 size = game.player->GetTransform().LocalScale();
@@ -388,8 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, BonusPortal,
                                            PortalCase{"03 underground", 11, "hard", -1}, PortalCase{"04 canyon", 21, "easy", -1},
                                            PortalCase{"04 canyon", 21, "normal", -1}, PortalCase{"04 canyon", 21, "hard", -1},
                                            PortalCase{"05 jungle", 31, "easy", 1}, PortalCase{"05 jungle", 31, "normal", 1},
-                                           PortalCase{"05 jungle", 31, "hard", 1}, PortalCase{"06 spaceship", 41, "easy", 0},
-                                           PortalCase{"06 spaceship", 41, "normal", 0}, PortalCase{"06 spaceship", 41, "hard", 0}),
+                                           PortalCase{"05 jungle", 31, "hard", 1}, PortalCase{"06 spaceship", 41, "easy", 1},
+                                           PortalCase{"06 spaceship", 41, "normal", 1}, PortalCase{"06 spaceship", 41, "hard", 1}),
                          [](const ::testing::TestParamInfo<PortalCase>& p) {
                            return std::string(p.param.scene).substr(3) + "_" + p.param.mode;
                          });

@@ -7,6 +7,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 
 namespace eng {
 
@@ -18,6 +19,13 @@ constexpr float kGroundProbe = 0.05f;
 constexpr float kContactEpsilon = 0.001f;
 
 uint32_t Mask(int bits) { return static_cast<uint32_t>(bits); }
+
+// The body a collider moves with, where the physics world has it (the ray casts see the same);
+// none for static ground, which never moves.
+const Rigidbody* MovingBodyOf(const Collider& c) {
+  const Rigidbody* rb = c.State().rigidbody;
+  return rb != nullptr && rb->bodyType != BodyType::Static ? rb : nullptr;
+}
 }  // namespace
 
 void BodyController::Describe(ClassBuilder<BodyController>& c) {
@@ -54,7 +62,7 @@ BodyController::Hit BodyController::Cast(Vector2 origin, Vector2 direction, floa
   filter.hitTriggers = false;
   RaycastHit hit = Physics::Raycast(origin, direction, length, filter);
   if (!hit) return {};
-  return {true, hit.distance, hit.collider->Object().GetLayer()};
+  return {true, hit.distance, hit.collider->Object().GetLayer(), hit.collider};
 }
 
 BodyController::Box BodyController::CurrentBox() const {
@@ -68,6 +76,9 @@ BodyController::Box BodyController::CurrentBox() const {
 Vector2 BodyController::Move(Vector2 delta) {
   collisionState = {};
   if (!IsActiveAndEnabled()) return {};
+  RideGround();
+  collisionState = {};
+  lastBelow_ = lastAbove_ = nullptr;
   Box box = CurrentBox();
   float dx = MoveHorizontally(box, delta.x);
   box.left += dx;
@@ -76,7 +87,37 @@ Vector2 BodyController::Move(Vector2 delta) {
   collisionState.onGround = gravityUp ? collisionState.collidingAbove : collisionState.collidingBelow;
   Transform& t = GetTransform();
   t.SetPosition(t.Position() + Vector3(dx, dy, 0));
+  Collider* ground = collisionState.onGround ? (gravityUp ? lastAbove_ : lastBelow_) : nullptr;
+  const Rigidbody* moving = ground ? MovingBodyOf(*ground) : nullptr;
+  ground_ = moving ? ground : nullptr;
+  if (moving) groundAt_ = moving->State().syncedPosition;
   return {dx, dy};
+}
+
+void BodyController::RideGround() {
+  Collider* ground = ground_.Get();
+  const Rigidbody* moving = ground && ground->IsActiveAndEnabled() ? MovingBodyOf(*ground) : nullptr;
+  if (moving == nullptr) {
+    ground_ = nullptr;
+    return;
+  }
+  const Vector2 moved = moving->State().syncedPosition - groundAt_;
+  if (moved.x == 0 && moved.y == 0) return;
+  const int pattern = groundContacts;  // the ride's casts are no ground reading
+  Box box = CurrentBox();
+  const float dx = MoveHorizontally(box, moved.x);
+  box.left += dx;
+  box.right += dx;
+  // Toward the ground the body simply follows it; away from it, up to whatever is in the way.
+  const bool away = gravityUp ? moved.y < 0 : moved.y > 0;
+  float dy = moved.y;
+  if (away) {
+    const float room = (gravityUp ? CastBelow(box, skinWidth + -moved.y, false) : CastAbove(box, skinWidth + moved.y)) - skinWidth;
+    dy = (moved.y > 0 ? 1.0f : -1.0f) * std::clamp(room, 0.0f, std::fabs(moved.y));
+  }
+  groundContacts = pattern;
+  Transform& t = GetTransform();
+  t.SetPosition(t.Position() + Vector3(dx, dy, 0));
 }
 
 float BodyController::MoveHorizontally(const Box& box, float dx) {
@@ -144,6 +185,7 @@ float BodyController::CastBelow(const Box& box, float length, bool oneWayBlocks)
       hit = Cast(origin, {0, -1}, length, solid);
       if (!hit.hit) continue;
     }
+    if (hit.distance < nearest) lastBelow_ = hit.collider;
     nearest = std::min(nearest, hit.distance);
   }
   groundContacts = contacts;
@@ -157,6 +199,7 @@ float BodyController::CastAbove(const Box& box, float length) {
   for (int i = 0; i < kGroundRays; ++i) {
     Vector2 origin{x0 + (x1 - x0) * static_cast<float>(i) / (kGroundRays - 1), originY};
     Hit hit = Cast(origin, {0, 1}, length, Mask(platformMask));
+    if (hit.hit && hit.distance < nearest) lastAbove_ = hit.collider;
     if (hit.hit) nearest = std::min(nearest, hit.distance);
   }
   return nearest;

@@ -10,6 +10,10 @@
 // The ground-contact pattern: every pass that casts the five rays downwards sets
 // groundContacts := 100000 + sum of 10^(4 - i) over the rays i (0 at the left end, 4 at the
 // right end) that hit a collider other than the ignored one. Read as digits 1abcde.
+//
+// A body standing on a collider that moves (a lift, a sliding hatch) rides it: each move first
+// takes the body along by as much as its ground moved since the last move, up only as far as a
+// ceiling allows and sideways only as far as a wall allows.
 
 #include <cstdint>
 
@@ -67,6 +71,7 @@ class BodyController : public Component {
     bool hit = false;
     float distance = 0;
     int layer = 0;
+    Collider* collider = nullptr;
   };
   Box CurrentBox() const;
   // Solid colliders only: triggers never hold a body.
@@ -77,6 +82,15 @@ class BodyController : public Component {
   // distance (or `length` when none blocks) and sets groundContacts.
   float CastBelow(const Box& box, float length, bool oneWayBlocks);
   float CastAbove(const Box& box, float length);
+  // Takes the body along with its ground's move since the last move.
+  void RideGround();
+
+  // The nearest ground hit of the last cast on each side, and the moving ground the body stands
+  // on with its body's position in the physics world then.
+  Collider* lastBelow_ = nullptr;
+  Collider* lastAbove_ = nullptr;
+  Ref<Collider> ground_;
+  Vector2 groundAt_{0, 0};
 };
 
 }  // namespace eng

@@ -1,10 +1,14 @@
 // The body controller over fixture levels with real colliders: ground contacts, walls,
-// ceilings, one-way platforms, gravity pointing up, the ignored collider and disabling.
+// ceilings, one-way platforms, gravity pointing up, the ignored collider, disabling and riding
+// a moving platform.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/platformer/platformer_world.h"
 
 namespace {
@@ -156,6 +160,79 @@ TEST(BodyController, DisabledBodyNeitherMovesNorCollides) {
   w.Step();
   EXPECT_FALSE(ch.body->collisionState.onGround);
   EXPECT_EQ(ch.Position(), Vector2(7, 1));
+}
+
+// A kinematic platform 2 wide over the ledge level's void (x 1 to 3), its top at `top`, on the
+// ground layer, moved by its transform as the game's lifts and hatches are.
+eng::SceneObject* Lift(PlatformerWorld& w, float top) {
+  eng::SceneObject* lift = w.engine.CreateObject("Lift");
+  lift->SetLayer(test::kGroundLayer);
+  lift->GetTransform().SetPosition({2, top - 0.25f, 0});
+  lift->AddComponent<eng::Rigidbody>()->bodyType = eng::BodyType::Kinematic;
+  lift->AddComponent<eng::BoxCollider>()->size = {2, 0.5f};
+  eng::Physics::SyncTransforms();
+  return lift;
+}
+
+struct RideCase {
+  const char* name;
+  Vector2 step;  // the lift's move per physics step
+};
+class RideLift : public ::testing::TestWithParam<RideCase> {};
+
+// The lift moves every step, before the body's own move or after it alike; the body standing on
+// it keeps its place on it and its footing at every step.
+TEST_P(RideLift, TheBodyStandingOnItIsCarriedAndStaysGrounded) {
+  const Vector2 v = GetParam().step;
+  PlatformerWorld w;
+  w.Level("ledge");
+  eng::SceneObject* lift = Lift(w, 3);
+  auto& ch = w.Spawn({2, 3});
+  w.Step(5);
+  ASSERT_TRUE(ch.body->collisionState.onGround);
+  const Vector2 offset = ch.Position() - lift->GetTransform().Position().XY();
+  for (int i = 0; i < 60; ++i) {
+    lift->GetTransform().SetPosition(lift->GetTransform().Position() + eng::Vector3(v.x, v.y, 0));
+    w.Step();
+    const Vector2 now = ch.Position() - lift->GetTransform().Position().XY();
+    ASSERT_NEAR(now.x, offset.x, 0.06f) << "step " << i;
+    ASSERT_NEAR(now.y, offset.y, 0.06f) << "step " << i;
+    ASSERT_TRUE(ch.body->collisionState.onGround) << "step " << i;
+    ASSERT_EQ(ch.core->movementMode, eng::MovementMode::Idle) << "step " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lift, RideLift,
+                         ::testing::Values(RideCase{"rising", {0, 0.05f}}, RideCase{"sinking", {0, -0.05f}},
+                                           RideCase{"sliding", {0.02f, 0}}),
+                         [](const ::testing::TestParamInfo<RideCase>& p) { return std::string(p.param.name); });
+
+// A lift rising toward a ceiling takes the body only as far as the ceiling lets it; a body
+// beside the lift, on other ground, is not taken along.
+TEST(BodyController, ARisingLiftCarriesOnlyWhatStandsOnItAndNoHigherThanTheCeiling) {
+  PlatformerWorld w;
+  w.Level("ledge");
+  eng::SceneObject* lift = Lift(w, 1);
+  eng::SceneObject* ceiling = w.engine.CreateObject("Ceiling");
+  ceiling->SetLayer(test::kGroundLayer);
+  ceiling->GetTransform().SetPosition({2, 5, 0});  // its underside at 4.5
+  ceiling->AddComponent<eng::BoxCollider>()->size = {2, 1};
+  const test::Character rider = w.Spawn({2, 1});  // copied: the next spawn may move the list
+  const test::Character other = w.Spawn({7, 1}, "Other");
+  w.Step(5);
+  for (int i = 0; i < 30; ++i) {
+    lift->GetTransform().SetPosition(lift->GetTransform().Position() + eng::Vector3(0, 0.05f, 0));
+    w.Step();
+  }
+  EXPECT_NEAR(rider.Position().y, 2.5f, 0.06f) << "up with the lift, a step behind it at most";
+  EXPECT_NEAR(other.Position().y, 1, 1e-4f) << "left where it stood";
+  for (int i = 0; i < 30; ++i) {
+    lift->GetTransform().SetPosition(lift->GetTransform().Position() + eng::Vector3(0, 0.05f, 0));
+    w.Step();
+  }
+  const float top = rider.Position().y + PlatformerWorld::kBodyHeight;
+  EXPECT_LE(top, 4.5f + 1e-3f) << "held under the ceiling";
+  EXPECT_GT(top, 4.3f) << "taken up to it";
 }
 
 }  // namespace
