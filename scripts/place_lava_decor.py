@@ -117,8 +117,19 @@ def replace_child(root, spec):
     root["children"].append(spec)
 
 
+NOTE = "// Its rock is painted piece by piece and its lava placed by scripts/place_lava_decor.py: run it again after"
+NOTE2 = "// changing the ledges (a '.' is air, any other mark inside the walls rock: it works out each piece)."
+
+
 def decorate(path, pool, fall, flicker_by_lm):
     head, data = load(path)
+    head = [line for line in head if line not in (NOTE, NOTE2)]
+    if pool:
+        where = "left" if pool[0] == "L" else "right"
+        what = "a lava pool fed by a lava fall" if fall else "a lava pool"
+        head = [line for line in head if not line.startswith("// Beside its ")]
+        head.append(f"// Beside its {where} wall, out of the way up: {what}, bubbling; its rock is lit by the lava.")
+    head += [NOTE, NOTE2]
     root = data["root"]
     plat = platforms(root)
     plat["id"] = "platforms"

@@ -477,6 +477,12 @@ void SdlDrawBackend::RepeatQuad(SDL_Texture* texture, const Vertex2 (&c)[4], SDL
     emit(c, u0, v0, u1, v1);
     return;
   }
+  // Whole repeats change nothing: dropping them keeps an offset that grows with the clock precise.
+  const float su = std::floor(std::min(u0, u1)), sv = std::floor(std::min(v0, v1));
+  u0 -= su;
+  u1 -= su;
+  v0 -= sv;
+  v1 -= sv;
   // The fractions of the quad's width (from its left) and height (from its top) where the
   // coordinates cross a whole number.
   const auto cuts = [&](float a, float b) {
