@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/scene_names.h"
+#include "common/shipped_worlds.h"
 #include "level_objects/reward_controller.h"
 #include "level_objects/reward_pool_controller.h"
 #include "platform/platformer/character_core.h"
@@ -14,37 +14,32 @@ namespace {
 
 bool MadeFrom(const eng::SceneObject& o, const std::string& templateName) { return o.GetName().rfind(templateName, 0) == 0; }
 
-// The first level code of a world, by its folder under LEVELS; 0 for none.
-int FirstLevelOf(const std::string& world) {
-  const char* worlds[] = {"Underground", "Canyon", "Jungle", "Spaceship"};
-  for (int i = 0; i < 4; ++i) {
-    if (world == worlds[i]) return 10 * (i + 1) + 1;
-  }
-  return 0;
-}
-
 }  // namespace
+
+void ClearRun(Game& game, const SegmentSetup& setup) {
+  for (auto& s : game.gc->levelObjectsArray) {
+    if (s) game.engine.Destroy(s.Get());
+  }
+  if (!setup.keepBase && game.gc->baseLevel) game.engine.Destroy(game.gc->baseLevel.Get());
+  if (game.gc->lavaLayer) game.gc->lavaLayer->SetActive(false);
+  if (!setup.tutorialDoors) {
+    for (eng::SceneObject* door : game.engine.FindAllWithTag("Tutorial")) door->SetActive(false);
+  }
+  game.engine.RunFrames(1);
+}
 
 ShippedSegment::ShippedSegment(const std::string& world, const std::string& name, const SegmentSetup& setup) {
   Place(world, name, setup);
 }
 
 void ShippedSegment::Place(const std::string& world, const std::string& name, const SegmentSetup& setup) {
-  const int level = FirstLevelOf(world);
-  ASSERT_NE(level, 0) << "no world " << world;
+  const WorldInfo* w = WorldNamed(world);
+  ASSERT_NE(w, nullptr) << "no world " << world;
   if (!setup.mode.empty()) game.platform.Stores().Encrypted().SetString("gameMode", setup.mode);
-  game.Load(std::string(fk::scenes::WorldSceneOf(level)), level);
+  game.Load(w->scene, w->level);
   if (game.gc == nullptr) return;
   engine.RunFrames(2);
-  for (auto& s : game.gc->levelObjectsArray) {
-    if (s) engine.Destroy(s.Get());
-  }
-  if (!setup.keepBase && game.gc->baseLevel) engine.Destroy(game.gc->baseLevel.Get());
-  if (game.gc->lavaLayer) game.gc->lavaLayer->SetActive(false);
-  if (!setup.tutorialDoors) {
-    for (eng::SceneObject* door : engine.FindAllWithTag("Tutorial")) door->SetActive(false);
-  }
-  engine.RunFrames(1);
+  ClearRun(game, setup);
   eng::SceneObject* source = engine.LoadTemplate("LEVELS/" + world + "/segments/" + name);
   ASSERT_NE(source, nullptr) << world << " " << name;
   segment = engine.Instantiate(source, {0, 0, 0}, game.gc->mainGameplayObject.Get());

@@ -58,6 +58,10 @@ inline SegmentSetup SegmentAlone(bool flipped = false) {
 // The copies of a play scene's reward pool that stand waiting to be taken, in the pool's order.
 std::vector<eng::SceneObject*> WaitingRewards(eng::Engine& engine);
 
+// Takes a loaded world scene's assembled run away: its segments, and as `setup` says its base
+// piece and tutorial doors; stills the rising lava and runs a frame.
+void ClearRun(Game& game, const SegmentSetup& setup);
+
 class ShippedSegment {
  public:
   // `world` is a world's folder under LEVELS ("Underground", ...), played at its first level.

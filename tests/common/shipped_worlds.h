@@ -21,6 +21,14 @@ inline constexpr WorldInfo kWorlds[] = {{"Underground", "03 underground", 11},
                                         {"Jungle", "05 jungle", 31},
                                         {"Spaceship", "06 spaceship", 41}};
 
+// The world of that folder name ("Canyon"), or null.
+inline const WorldInfo* WorldNamed(const std::string& world) {
+  for (const WorldInfo& w : kWorlds) {
+    if (world == w.world) return &w;
+  }
+  return nullptr;
+}
+
 // A world's climbing and boss segments as "segments/NAME" and "boss/NAME", in name order.
 inline std::vector<std::string> SegmentFiles(const std::string& world) {
   std::vector<std::string> out;

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/shipped_segment.h"
+#include "common/shipped_worlds.h"
 #include "common/space_cat_zap.h"
 #include "common/whole_game.h"
 #include "platform/audio/audio_source.h"
@@ -62,9 +61,7 @@ class UndergroundSpouts : public ::testing::TestWithParam<Case> {};
 std::vector<Case> CasesWith(const std::string& world, const std::string& templateName) {
   std::vector<Case> out;
   for (const Case& c : Cases(world)) {
-    std::ifstream in(std::string(FK_ASSETS_DIR) + "/resources/LEVELS/" + world + "/segments/" + c.name + ".json");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.find("LEVELS/common/" + templateName + "\"") != std::string::npos) out.push_back(c);
+    if (fktest::Places("LEVELS/" + world + "/segments/" + c.name, templateName)) out.push_back(c);
   }
   return out;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_segment.h"
 #include "common/shipped_worlds.h"
 #include "common/whole_game.h"
 #include "platform/backend/headless/platform_services.h"
@@ -100,22 +101,13 @@ class Climb {
  public:
   explicit Climb(const WorldInfo& w, std::optional<unsigned> seed = 7)
       : world(w), game(seed), engine(game.engine), platform(game.platform) {
-    platform.Stores().Encrypted().SetInt("activeWorld", w.level);
     platform.Input().SetBackend(&input);
   }
   ~Climb() { platform.Input().SetBackend(nullptr); }
 
   ::testing::AssertionResult Load() {
-    if (std::string e = engine.LoadSceneNow(world.scene); !e.empty()) return ::testing::AssertionFailure() << e;
-    gc = engine.Find("gameController")->GetComponent<fk::GameController>();
-    player = engine.Find("Player");
-    engine.RunFrames(2);
-    for (auto& s : gc->levelObjectsArray) {
-      if (s) engine.Destroy(s.Get());
-    }
-    if (gc->baseLevel) engine.Destroy(gc->baseLevel.Get());
-    if (gc->lavaLayer) gc->lavaLayer->SetActive(false);
-    engine.RunFrames(1);
+    if (::testing::AssertionResult loaded = Open(); !loaded) return loaded;
+    fktest::ClearRun(game, fktest::SegmentAlone());
     return ::testing::AssertionSuccess();
   }
 
@@ -133,10 +125,7 @@ class Climb {
 
   // The scene with the run its assembly made for the seed, every piece quiet as Place leaves it.
   ::testing::AssertionResult LoadRun() {
-    if (std::string e = engine.LoadSceneNow(world.scene); !e.empty()) return ::testing::AssertionFailure() << e;
-    gc = engine.Find("gameController")->GetComponent<fk::GameController>();
-    player = engine.Find("Player");
-    engine.RunFrames(2);
+    if (::testing::AssertionResult loaded = Open(); !loaded) return loaded;
     if (gc->lavaLayer) gc->lavaLayer->SetActive(false);
     // The first level's way into the tutorial stands on the start floor, off the climb.
     for (eng::SceneObject* door : engine.FindAllWithTag("Tutorial")) door->SetActive(false);
@@ -145,6 +134,17 @@ class Climb {
     for (auto& piece : gc->levelObjectsArray) {
       if (piece) Quiet(*piece);
     }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The world scene at its level, as the progress menu loads it, after the two frames in which
+  // its run assembly builds the run.
+  ::testing::AssertionResult Open() {
+    game.Load(world.scene, world.level);
+    if (game.gc == nullptr || game.player == nullptr) return ::testing::AssertionFailure() << "no play scene " << world.scene;
+    gc = game.gc;
+    player = game.player;
+    engine.RunFrames(2);
     return ::testing::AssertionSuccess();
   }
 

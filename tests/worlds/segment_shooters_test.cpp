@@ -1,7 +1,8 @@
 // The shooters of the shipped segments in their world scenes: every shooter and spout shooter
 // of every world finds the scene's reward pool, a Canyon boulder let loose by its breakable
-// block squishes the spout shooter guarding its ledge, which drops its rewards, and a
-// Spaceship shooter stops firing once the Fuzzlet walks out of its range.
+// block squishes the spout shooter guarding its ledge, which drops its rewards (and a sand worm
+// under it, which counts toward the portal), and a Spaceship shooter stops firing once the
+// Fuzzlet walks out of its range.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 #include "enemies/enemy_shooter.h"
 #include "enemies/enemy_spout_shooter.h"
 #include "enemies/projectile_straight_pool_controller.h"
+#include "enemies/sand_worm.h"
 #include "level_objects/ai_generate_rewards.h"
 #include "level_objects/falling_object.h"
 #include "level_objects/reward_pool_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "play/level_manager.h"
 
 namespace {
 
@@ -98,6 +101,28 @@ TEST_P(CanyonSpout, TheBoulderLetLooseByItsBlockSquishesTheSpoutShooterWhichDrop
   auto* falling = boulder->GetComponent<fk::FallingObject>();
   ASSERT_TRUE(s.RunFramesUntil(120, [&] { return falling->status == fk::FallingObject::ObjectStatus::Idle; }));
   EXPECT_NEAR(boulder->GetTransform().Position().y, b.y, 0.01f) << "landed on the spout's ledge";
+}
+
+// section001_RC: a worm led under the boulder trap, onto the block's ledge beside it, is crushed
+// when the block breaks, and counts as the segment's defeated enemy.
+TEST(CanyonBoulder, SquishesASandWormUnderItWhichCountsForThePortal) {
+  ShippedSegment s("Canyon", "section001_RC", fktest::SegmentAlone());
+  ASSERT_NE(s.segment, nullptr);
+  eng::SceneObject* spout = s.segment->FindChild("enemies/spoutShooter");
+  if (spout) spout->SetActive(false);
+  auto* worm = s.Find<fk::SandWorm>("enemies/sandworm");
+  ASSERT_NE(worm, nullptr);
+  eng::SceneObject* block = s.segment->FindChild("breakables/breakableBlock");
+  ASSERT_NE(block, nullptr);
+  const eng::Vector3 b = block->GetTransform().Position();
+  s.StandAt({b.x - 0.4f, b.y - 0.5f, 0}, 1);  // breaks the block
+  for (int f = 0; f < 240 && worm->status != fk::SandWorm::EnemyStatus::squished; ++f) {
+    worm->controller->GetTransform().SetPosition({b.x + 0.3f, b.y, 0});  // held under the falling boulder
+    s.engine.RunFrame();
+  }
+  EXPECT_EQ(worm->status, fk::SandWorm::EnemyStatus::squished) << "crushed by the boulder";
+  s.engine.RunFrames(30);
+  EXPECT_EQ(s.lm->enemiesDefeated, 1) << "counted once";
 }
 
 std::vector<SpoutCase> SpoutCases() {
