@@ -19,6 +19,7 @@ void RegisterEditorComponents() {
   eng::RegisterComponent<DebugLine>();
   eng::RegisterComponent<SlotListScroll>();
   eng::RegisterComponent<EditorAccessLauncher>();
+  eng::RegisterComponent<EditorCameraFit>();
 }
 
 }  // namespace fk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/screen_shape.h"
 #include "editor/level_editor.h"
 #include "editor/level_text.h"
 #include "platform/core/log.h"
@@ -10,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/hud/hud_system.h"
 #include "platform/input/input_system.h"
+#include "platform/system/system_services.h"
 
 namespace fk {
 
@@ -211,6 +213,24 @@ void EditorAccessLauncher::Describe(eng::ClassBuilder<EditorAccessLauncher>& c) 
 }
 
 void EditorAccessLauncher::OpenAccessScreen() { eng::Engine::Current().LoadScene(kAccessScene); }
+
+// ---- camera fit ------------------------------------------------------------------------
+
+void EditorCameraFit::Describe(eng::ClassBuilder<EditorCameraFit>& c) {
+  c.Field("viewCamera", &EditorCameraFit::viewCamera).Required().Field("hudCamera", &EditorCameraFit::hudCamera).Required();
+}
+
+float EditorCameraFit::ZoomFor(int width, int height) {
+  const float aspect = IsNarrowScreen(width, height) ? kNarrowestAspect : static_cast<float>(width) / static_cast<float>(height);
+  return std::max(1.0f, kLayoutAspect / aspect);
+}
+
+void EditorCameraFit::OnStart() {
+  const eng::Resolution screen = eng::SystemServices::Current().ScreenSize();
+  const float zoom = ZoomFor(screen.width, screen.height);
+  for (eng::Camera* camera : {viewCamera.Get(), hudCamera.Get()})
+    if (camera != nullptr) camera->orthographicSize *= zoom;
+}
 
 // ---- debug line --------------------------------------------------------------------------
 

@@ -1,12 +1,14 @@
 #pragma once
 // The small controls of the editor scene: the clickable grid squares, the cover swatches, the
-// focus helper of the text fields, the rows of the load and save lists, and a debug line.
+// focus helper of the text fields, the rows of the load and save lists, the fit of the cameras
+// to the screen's shape, and a debug line.
 
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/hud/hud_text_input.h"
 #include "platform/hud/hud_widget.h"
+#include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -122,6 +124,26 @@ class EditorAccessLauncher : public eng::Component {
  public:
   static constexpr const char* kAccessScene = "levelEditorAccess";
   void OpenAccessScreen();
+};
+
+// The editor is one screen laid out for 16:9. On a screen less wide than that, the view camera
+// and the HUD camera zoom out by the same factor, so the whole layout shrinks and the HUD's
+// buttons stay beside their cells; wider screens keep the layout's size. Narrow screens (the
+// band where the worlds switch to their narrow cameras) all take the zoom of the narrowest
+// shape, 5:4, as the worlds use one narrow size. Runs once at start; test play sets its own
+// view size and gives this one back.
+class EditorCameraFit : public eng::Component {
+  FK_COMPONENT(EditorCameraFit)
+
+ public:
+  static constexpr float kLayoutAspect = 16.0f / 9.0f;
+  static constexpr float kNarrowestAspect = 5.0f / 4.0f;
+  eng::Ref<eng::Camera> viewCamera, hudCamera;
+
+  // The zoom for a screen of this size: 1 at 16:9 and wider.
+  static float ZoomFor(int width, int height);
+
+  void OnStart() override;
 };
 
 // Draws one red line when created; nothing refers to it.

@@ -236,6 +236,17 @@ class EditorWindow : public ::testing::Test {
     Click("portalButton");
     EXPECT_EQ(editor->tileType, LevelEditor::TileTypes::Portals);
     Shot(shot);
+    // Test play takes its own view and gives the fitted one back.
+    const float editView = eng::Camera::Main()->orthographicSize;
+    const SDL_Point corner = Cell(22, 14);
+    Click("menuTestLevel");
+    ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Testing);
+    for (int i = 0; i < 10; ++i) Frame();
+    Click("exitLevelButton");
+    ASSERT_EQ(editor->currentEditMode, LevelEditor::EditModes::Main);
+    EXPECT_EQ(eng::Camera::Main()->orthographicSize, editView);
+    EXPECT_EQ(Cell(22, 14).x, corner.x);
+    EXPECT_EQ(Cell(22, 14).y, corner.y);
   }
 
   const int windowWidth, windowHeight;
@@ -385,6 +396,12 @@ class NarrowEditorWindow : public EditorWindow {
   NarrowEditorWindow() : EditorWindow(1024, 768) {}
 };
 
+// A 16:10 window, between the narrow band and 16:9: the editor zooms out by its own shape.
+class TallEditorWindow : public EditorWindow {
+ protected:
+  TallEditorWindow() : EditorWindow(1280, 800) {}
+};
+
 TEST_F(EditorWindow, ShowsTheWholeGridAndToolsAndWholeSlotPages) {
   WholeLayoutOnScreen("editor_16x9.png");
   PagesOfTheSaveList();
@@ -392,6 +409,11 @@ TEST_F(EditorWindow, ShowsTheWholeGridAndToolsAndWholeSlotPages) {
 
 TEST_F(NarrowEditorWindow, ShowsTheWholeGridAndToolsAndWholeSlotPages) {
   WholeLayoutOnScreen("editor_4x3.png");
+  PagesOfTheSaveList();
+}
+
+TEST_F(TallEditorWindow, ShowsTheWholeGridAndToolsAndWholeSlotPages) {
+  WholeLayoutOnScreen("editor_16x10.png");
   PagesOfTheSaveList();
 }
 
