@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -15,34 +13,26 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class WholeGameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     bool missing = false;
-    const std::string error = fktest::StartWindowDisplay(xvfb, missing);
+    const std::string error = window.Open(game.engine, game.game.folder.Path(), missing);
     if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
     ASSERT_EQ(error, "");
-    eng::SdlRunnerOptions options = fktest::GameWindowOptions(game.game.folder.Path());
-    runner = std::make_unique<eng::SdlRunner>(game.engine, options);
-    ASSERT_EQ(runner->Open(), "");
     game.UsePad();
-    folder = fktest::PictureFolder(game.game.folder.Path() / "shots");
     game.photograph = [this](const std::string& name) {
-      fktest::Photograph(*runner, folder, name);
+      window.Photograph(name);
       taken.insert(name);
     };
   }
   void TearDown() override {
     game.photograph = nullptr;
-    runner.reset();
+    window.Close();
   }
 
-  eng::testing::XvfbDisplay xvfb;
   fktest::WholeGame game;
-  std::unique_ptr<eng::SdlRunner> runner;
-  fs::path folder;
+  fktest::GameWindow window;
   std::set<std::string> taken;
 };
 

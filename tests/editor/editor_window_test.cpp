@@ -23,8 +23,7 @@
 #include "editor/editor_controls.h"
 #include "editor/level_text.h"
 #include "platform/backend/headless/platform_services.h"
-#include "platform/backend/sdl/sdl_runner.h"
-#include "platform/backend/sdl/xvfb_display.h"
+#include "platform/backend/sdl/game_window.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -41,23 +40,16 @@ class EditorWindow : public ::testing::Test {
   EditorWindow(int width = 1280, int height = 720) : windowWidth(width), windowHeight(height) {}
   void SetUp() override {
     bool missing = false;
-    const std::string error = xvfb.Start(windowWidth, windowHeight, missing);
+    const std::string error = fktest::StartWindowDisplay(xvfb, missing, windowWidth, windowHeight);
     if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
     ASSERT_EQ(error, "");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine = std::make_unique<eng::Engine>(fktest::ConfigFor(FK_ASSETS_DIR));
     // As the game sets up a window: the runner brings the sound.
     eng::PlatformServices::Options services{folder.Path(), {}, nullptr};
     services.audioModule = false;
     platform = std::make_unique<eng::PlatformServices>(*engine, std::move(services));
     fktest::RegisterGameComponents();
-    eng::SdlRunnerOptions options;
-    options.width = windowWidth;
-    options.height = windowHeight;
-    options.pace = false;
-    options.sound = false;
-    options.dataFolder = folder.Path();
-    runner = std::make_unique<eng::SdlRunner>(*engine, options);
+    runner = std::make_unique<eng::SdlRunner>(*engine, fktest::GameWindowOptions(folder.Path(), windowWidth, windowHeight));
     ASSERT_EQ(runner->Start("levelEditor"), "");
     ASSERT_TRUE(runner->RunOneFrame());
     window = SDL_GetWindowID(runner->Window());

@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,22 +27,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SegmentWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     bool missing = false;
-    const std::string error = fktest::StartWindowDisplay(xvfb, missing);
+    const std::string error = window.Open(s.game.engine, s.game.folder.Path(), missing);
     if (missing) GTEST_SKIP() << "windowed tests skipped: " << error;
     ASSERT_EQ(error, "");
-    runner = std::make_unique<eng::SdlRunner>(s.game.engine, fktest::GameWindowOptions(s.game.folder.Path()));
-    ASSERT_EQ(runner->Open(), "");
-    folder = fktest::PictureFolder(s.game.folder.Path() / "shots");
   }
-  void TearDown() override { runner.reset(); }
+  void TearDown() override { window.Close(); }
 
-  void Photograph(const std::string& name) { fktest::Photograph(*runner, folder, name); }
+  void Photograph(const std::string& name) { window.Photograph(name); }
   // The Fuzzlet beside an open portal, with the camera caught up, photographed as `name`; false
   // when the portal took it into its room instead.
   bool PhotographBeside(const eng::SceneObject& portal, float gap, const std::string& name) {
@@ -62,10 +55,8 @@ class SegmentWindow : public ::testing::Test {
     if (s.game.gc->lavaLayer) s.game.gc->lavaLayer->SetActive(false);
   }
 
-  eng::testing::XvfbDisplay xvfb;
   fktest::ShippedSegment s;
-  std::unique_ptr<eng::SdlRunner> runner;
-  fs::path folder;
+  fktest::GameWindow window;
 };
 
 TEST_F(SegmentWindow, AnApeChasingTheFuzzletDownItsPathGraph) {

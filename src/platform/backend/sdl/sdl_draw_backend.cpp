@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -486,31 +487,36 @@ void SdlDrawBackend::RepeatQuad(SDL_Texture* texture, const Vertex2 (&c)[4], SDL
   v1 -= sv;
   // The fractions of the quad's width (from its left) and height (from its top) where the
   // coordinates cross a whole number.
+  struct Cuts {
+    std::array<float, kMaxRepeats + 2> at{};
+    size_t size = 0;
+  };
   const auto cuts = [&](float a, float b) {
-    std::vector<float> at{0};
+    Cuts out;
+    out.at[out.size++] = 0;
     if (std::fabs(b - a) > kEdge) {
       const float lo = std::min(a, b), hi = std::max(a, b);
-      for (float k = std::floor(lo) + 1; k < hi - kEdge && static_cast<int>(at.size()) < kMaxRepeats; k += 1) {
-        if (k - lo > kEdge) at.push_back((k - a) / (b - a));
+      for (float k = std::floor(lo) + 1; k < hi - kEdge && out.size < static_cast<size_t>(kMaxRepeats); k += 1) {
+        if (k - lo > kEdge) out.at[out.size++] = (k - a) / (b - a);
       }
     }
-    at.push_back(1);
-    std::sort(at.begin(), at.end());
-    return at;
+    out.at[out.size++] = 1;
+    std::sort(out.at.begin(), out.at.begin() + static_cast<std::ptrdiff_t>(out.size));
+    return out;
   };
-  const std::vector<float> across = cuts(u0, u1), down = cuts(v0, v1);
+  const Cuts across = cuts(u0, u1), down = cuts(v0, v1);
   // A point of the quad by its fractions: bilinear between the top edge (3 to 2) and the bottom (0 to 1).
   const auto point = [&](float fx, float fy) {
     const float tx = c[3].x + (c[2].x - c[3].x) * fx, ty = c[3].y + (c[2].y - c[3].y) * fx;
     const float bx = c[0].x + (c[1].x - c[0].x) * fx, by = c[0].y + (c[1].y - c[0].y) * fx;
     return Vertex2{tx + (bx - tx) * fy, ty + (by - ty) * fy};
   };
-  for (size_t i = 0; i + 1 < across.size(); ++i) {
-    const float fx0 = across[i], fx1 = across[i + 1];
+  for (size_t i = 0; i + 1 < across.size; ++i) {
+    const float fx0 = across.at[i], fx1 = across.at[i + 1];
     const float ua = math::Lerp(u0, u1, fx0), ub = math::Lerp(u0, u1, fx1);
     const float ku = std::floor(0.5f * (ua + ub));
-    for (size_t j = 0; j + 1 < down.size(); ++j) {
-      const float fy0 = down[j], fy1 = down[j + 1];
+    for (size_t j = 0; j + 1 < down.size; ++j) {
+      const float fy0 = down.at[j], fy1 = down.at[j + 1];
       const float va = math::Lerp(v0, v1, fy0), vb = math::Lerp(v0, v1, fy1);
       const float kv = std::floor(0.5f * (va + vb));
       const Vertex2 piece[4] = {point(fx0, fy1), point(fx1, fy1), point(fx1, fy0), point(fx0, fy0)};
@@ -860,11 +866,13 @@ void SdlDrawBackend::DrawHud() {
   HudSystem* hud = HudSystem::Current();
   if (hud == nullptr) return;
   SetBlend(SDL_BLENDMODE_BLEND);
-  for (const HudWidget* widget : hud->BuildHudList()) DrawHudWidget(*widget);
+  // The one label that may carry a caret this frame: the focused input's, while the caret is lit.
+  const HudTextInput* typing = hud->SelectedInput();
+  const HudLabel* caretLabel = typing != nullptr && typing->CaretShown() ? typing->label.Get() : nullptr;
+  for (const HudWidget* widget : hud->BuildHudList()) DrawHudWidget(*widget, caretLabel);
 }
 
-void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
-  const HudSystem* hud = HudSystem::Current();
+void SdlDrawBackend::DrawHudWidget(const HudWidget& widget, const HudLabel* caretLabel) {
   const ScreenRect rect = widget.GetScreenRect();
   const float h = static_cast<float>(screenHeight_);
   const Vertex2 corners[4] = {{rect.min.x, h - rect.min.y},
@@ -881,8 +889,7 @@ void SdlDrawBackend::DrawHudWidget(const HudWidget& widget) {
   } else if (auto* label = dynamic_cast<const HudLabel*>(&widget)) {
     const HudCanvas* canvas = widget.Canvas();
     if (canvas == nullptr) return;
-    const HudTextInput* typing = hud != nullptr ? hud->SelectedInput() : nullptr;
-    const bool caret = typing != nullptr && typing->label.Get() == label && typing->CaretShown();
+    const bool caret = label == caretLabel;
     if (label->text.empty() && !caret) return;
     const float ppu = canvas->PixelsPerUnit() * std::fabs(widget.GetTransform().LossyScale().y /
                                                          (canvas->GetTransform().LossyScale().y != 0

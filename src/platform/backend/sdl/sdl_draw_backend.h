@@ -43,6 +43,7 @@ class Tilemap;
 class TextMesh;
 class LineRenderer;
 class HudWidget;
+class HudLabel;
 
 class SdlDrawBackend : public DrawBackend {
  public:
@@ -118,7 +119,8 @@ class SdlDrawBackend : public DrawBackend {
   void DrawParticles(const Projector& p, const ParticleSystem& system);
   void DrawLight(const Projector& p, const Light2D& light);
   void DrawHud();
-  void DrawHudWidget(const HudWidget& widget);
+  // `caretLabel`: the label that draws the focused input's caret this frame, if any.
+  void DrawHudWidget(const HudWidget& widget, const HudLabel* caretLabel);
   void DrawVignette(const Vignette& vignette);
 
   // Queues a quad (corners in screen pixels, counter-clockwise from bottom-left) with a
